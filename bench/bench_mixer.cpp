@@ -19,22 +19,19 @@ constexpr int kPeriod = 256;
 constexpr int kSpeechRate = 22050;
 constexpr double kAudioSeconds = 120;
 
-double ThreadCpuSeconds()
-{
+double ThreadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double WallSeconds()
-{
+double WallSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-std::shared_ptr<const WaveData> NoteWave()
-{
+std::shared_ptr<const WaveData> NoteWave() {
     auto w = std::make_shared<WaveData>();
     w->sampleRate = 64 * 375;
     for (int i = 0; i < 64; ++i) {
@@ -45,8 +42,7 @@ std::shared_ptr<const WaveData> NoteWave()
 }
 
 // Queues `seconds` of speech-like audio in word-sized chunks, each followed by a marker.
-void QueueSpeech(AudioMixer& mixer, double seconds, uint64_t& marker)
-{
+void QueueSpeech(AudioMixer& mixer, double seconds, uint64_t& marker) {
     const int word = kSpeechRate / 4;
     std::vector<int16_t> chunk(static_cast<size_t>(word));
     for (int i = 0; i < word; ++i)
@@ -57,16 +53,14 @@ void QueueSpeech(AudioMixer& mixer, double seconds, uint64_t& marker)
     }
 }
 
-double Percentile(std::vector<double> v, double p)
-{
+double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
 } // namespace
 
-int main()
-{
+int main() {
     AudioMixer mixer(kRate);
     uint64_t markersPassed = 0;
     mixer.SetSpeechMarkerCallback([&](uint64_t) { ++markersPassed; });
@@ -100,15 +94,17 @@ int main()
     const double cpu = ThreadCpuSeconds() - cpuStart - queueCpu;
 
     const double perSecond = cpu / kAudioSeconds;
-    std::printf("mixer: eight-note chord + 22050 Hz speech, %d-frame periods at %d Hz, %.0f s of audio\n",
-                kPeriod, kRate, kAudioSeconds);
-    std::printf("  CPU per second of audio: %.3f ms = %.5f of one core (%.3f %%)\n", perSecond * 1e3,
-                perSecond, perSecond * 100);
-    std::printf("  one period's render: median %.2f us, p95 %.2f us, max %.2f us (period lasts %.0f us)\n",
-                Percentile(periodMicros, 0.5), Percentile(periodMicros, 0.95),
-                *std::max_element(periodMicros.begin(), periodMicros.end()),
-                1e6 * kPeriod / kRate);
+    std::printf(
+        "mixer: eight-note chord + 22050 Hz speech, %d-frame periods at %d Hz, %.0f s of audio\n",
+        kPeriod, kRate, kAudioSeconds);
+    std::printf("  CPU per second of audio: %.3f ms = %.5f of one core (%.3f %%)\n",
+                perSecond * 1e3, perSecond, perSecond * 100);
+    std::printf(
+        "  one period's render: median %.2f us, p95 %.2f us, max %.2f us (period lasts %.0f us)\n",
+        Percentile(periodMicros, 0.5), Percentile(periodMicros, 0.95),
+        *std::max_element(periodMicros.begin(), periodMicros.end()), 1e6 * kPeriod / kRate);
     std::printf("  speech markers passed: %llu of %llu queued\n",
-                static_cast<unsigned long long>(markersPassed), static_cast<unsigned long long>(marker));
+                static_cast<unsigned long long>(markersPassed),
+                static_cast<unsigned long long>(marker));
     return 0;
 }

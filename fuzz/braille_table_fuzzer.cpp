@@ -12,14 +12,12 @@
 namespace {
 
 // The 63 dot patterns, the space chord and the empty pattern.
-QStringList AllPatterns()
-{
+QStringList AllPatterns() {
     QStringList patterns{QStringLiteral(" "), QString()};
     for (int set = 1; set < 64; ++set) {
         QString p;
         for (int dot = 0; dot < 6; ++dot) {
-            if (set & (1 << dot))
-                p.append(QLatin1Char(char('1' + dot)));
+            if (set & (1 << dot)) p.append(QLatin1Char(char('1' + dot)));
         }
         patterns.append(p);
     }
@@ -28,8 +26,7 @@ QStringList AllPatterns()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QStringList patterns = AllPatterns();
     ResetBrailleTable();
     Braille() = BrailleState();
@@ -37,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadBrailleTableLines(SplitTextLines(bytes));
 
     const BrailleTableState& t = BrailleTable();
-    if (t.brlprefcount > BrailleTableState::PrefixCapacity || t.brlcharcount > BrailleTableState::MaxRowsInUse)
+    if (t.brlprefcount > BrailleTableState::PrefixCapacity ||
+        t.brlcharcount > BrailleTableState::MaxRowsInUse)
         std::abort();
     for (const QString& p : patterns) {
         TranslateChord(p);

@@ -9,15 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetKeyEcho();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
         LoadKeyEchoLines(SplitTextLines(bytes));
     } catch (const VeltraError& e) {
-        if (!e.message().endsWith(QLatin1String("' is not a valid integer value")))
-            std::abort();
+        if (!e.message().endsWith(QLatin1String("' is not a valid integer value"))) std::abort();
     }
     // Look up the characters the input itself names (each lookup converts
     // the character, so all 256 on every run would starve the fuzzer).

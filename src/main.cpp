@@ -1,3 +1,5 @@
 #include "shell/app_entry.h"
 
-int main(int argc, char** argv) { return RunVeltraBasic(argc, argv); }
+int main(int argc, char** argv) {
+    return RunVeltraBasic(argc, argv);
+}

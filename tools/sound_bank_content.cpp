@@ -35,8 +35,7 @@ constexpr std::array<Timbre, kNoteSets> kTimbres = {{
 }};
 
 // Scales samples so the loudest one has the given peak.
-void Normalise(std::vector<float>& s, double peak)
-{
+void Normalise(std::vector<float>& s, double peak) {
     float max = 0;
     for (float v : s)
         max = std::max(max, std::fabs(v));
@@ -45,8 +44,7 @@ void Normalise(std::vector<float>& s, double peak)
             v = static_cast<float>(v * peak / max);
 }
 
-std::vector<float> NotePeriod(const Timbre& t)
-{
+std::vector<float> NotePeriod(const Timbre& t) {
     std::vector<float> s(kNotePeriod);
     for (int i = 0; i < kNotePeriod; ++i) {
         const double x = 2 * kPi * i / kNotePeriod;
@@ -68,8 +66,7 @@ std::vector<float> NotePeriod(const Timbre& t)
 }
 
 // A clean 1 kHz tone of 80 ms with 5 ms raised-cosine edges (no click).
-std::vector<float> Beep()
-{
+std::vector<float> Beep() {
     const int length = static_cast<int>(kCueRate * 80 / 1000);
     const int edge = static_cast<int>(kCueRate * 5 / 1000);
     std::vector<float> s(length);
@@ -89,8 +86,7 @@ std::vector<float> Beep()
 class Noise {
 public:
     explicit Noise(uint32_t seed) : m_state(seed) {}
-    double next()
-    {
+    double next() {
         m_state = m_state * 1664525u + 1013904223u;
         return (static_cast<double>(m_state >> 8) / (1u << 24)) * 2 - 1;
     }
@@ -102,8 +98,7 @@ private:
 // Click n: a short damped knock whose pitch rises and whose body shortens
 // with n, with a touch of noise at its attack: click2 is a soft low tick
 // (caret moves), click16 a crisp high one (review keys).
-std::vector<float> Click(int n)
-{
+std::vector<float> Click(int n) {
     const double freq = 500.0 + 180.0 * n;
     const double ms = 14.0 - 0.55 * n;
     const int length = static_cast<int>(kCueRate * ms / 1000);
@@ -126,8 +121,7 @@ std::vector<float> Click(int n)
 
 } // namespace
 
-std::vector<soundbank::Wave> BuildSoundBank()
-{
+std::vector<soundbank::Wave> BuildSoundBank() {
     std::vector<soundbank::Wave> waves;
     for (int set = 0; set < kNoteSets; ++set) {
         const std::vector<float> period = NotePeriod(kTimbres[set]);

@@ -1,7 +1,6 @@
 #include "input/braille_state.h"
 
-BrailleState& Braille()
-{
+BrailleState& Braille() {
     static BrailleState state;
     return state;
 }

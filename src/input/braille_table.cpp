@@ -9,19 +9,18 @@ namespace {
 
 BrailleTableState g_table;
 
-bool IsHeader(const QString& line) { return line.startsWith(QLatin1Char('[')); }
+bool IsHeader(const QString& line) {
+    return line.startsWith(QLatin1Char('['));
+}
 
 // The header without its first and its last character, whatever they are.
-QString SectionName(const QString& header)
-{
+QString SectionName(const QString& header) {
     return header.size() >= 2 ? header.mid(1, header.size() - 2) : QString();
 }
 
-void AddPrefix(const QString& line)
-{
+void AddPrefix(const QString& line) {
     BrailleTableState& t = g_table;
-    if (t.brlprefcount >= BrailleTableState::PrefixCapacity)
-        return; // surplus prefixes are ignored
+    if (t.brlprefcount >= BrailleTableState::PrefixCapacity) return; // surplus prefixes are ignored
     const EntryParts parts = SplitEntryLine(line);
     brlpreftype& entry = t.brlprefixes[t.brlprefcount];
     entry.name = parts.key;
@@ -29,8 +28,7 @@ void AddPrefix(const QString& line)
     ++t.brlprefcount;
 }
 
-void AddRow(const QString& section, const QString& line)
-{
+void AddRow(const QString& section, const QString& line) {
     BrailleTableState& t = g_table;
     if (t.brlcharcount >= BrailleTableState::MaxRowsInUse)
         return; // the one-byte count cannot go further; surplus rows are ignored
@@ -43,11 +41,9 @@ void AddRow(const QString& section, const QString& line)
 }
 
 // Stores one line of a section that is read; other lines are ignored.
-void TakeSectionLine(const QString& name, const QString& line)
-{
+void TakeSectionLine(const QString& name, const QString& line) {
     if (name == QLatin1String("prefixes")) {
-        if (line.startsWith(QLatin1Char('#')))
-            AddPrefix(line);
+        if (line.startsWith(QLatin1Char('#'))) AddPrefix(line);
     } else if (line.isEmpty()) {
         return;
     } else if (name == QLatin1String("characters")) {
@@ -57,38 +53,37 @@ void TakeSectionLine(const QString& name, const QString& line)
     }
 }
 
-bool IsReadSection(const QString& name)
-{
+bool IsReadSection(const QString& name) {
     return name == QLatin1String("prefixes") || name == QLatin1String("characters") ||
            name.startsWith(QLatin1Char('#'));
 }
 
 } // namespace
 
-BrailleTableState& BrailleTable() { return g_table; }
+BrailleTableState& BrailleTable() {
+    return g_table;
+}
 
-void ResetBrailleTable() { g_table = BrailleTableState(); }
+void ResetBrailleTable() {
+    g_table = BrailleTableState();
+}
 
-void LoadBrailleTableLines(const QStringList& lines)
-{
-    QString section;     // the section being read
+void LoadBrailleTableLines(const QStringList& lines) {
+    QString section;      // the section being read
     bool reading = false; // false before the first header and inside skipped sections
     for (const QString& line : lines) {
         if (IsHeader(line)) {
             section = SectionName(line);
             reading = IsReadSection(section);
             // Each prefixes section starts the prefix list afresh.
-            if (section == QLatin1String("prefixes"))
-                g_table.brlprefcount = 0;
+            if (section == QLatin1String("prefixes")) g_table.brlprefcount = 0;
             continue;
         }
-        if (reading)
-            TakeSectionLine(section, line);
+        if (reading) TakeSectionLine(section, line);
     }
 }
 
-void LoadBrailleTable()
-{
+void LoadBrailleTable() {
     g_table.brlcharcount = 0;
     LoadBrailleTableLines(ReadTextFileLines(g_table.brailletablefile));
 }

@@ -21,24 +21,21 @@ const QString kCapitalPrefix = QStringLiteral("#cap");
 
 } // namespace
 
-QString ChordPattern(const KeyStateTracker& keys)
-{
+QString ChordPattern(const KeyStateTracker& keys) {
     QString pattern;
     for (const DotKey& key : kDotKeys) {
-        if (keys.isDown(key.scanCode, key.qtKey))
-            pattern.append(QLatin1Char(key.dot));
+        if (keys.isDown(key.scanCode, key.qtKey)) pattern.append(QLatin1Char(key.dot));
     }
-    if (!pattern.isEmpty())
-        return pattern; // the space bar and all other keys do not count then
-    if (keys.isDown(scancode::Space, Qt::Key_Space))
-        return QStringLiteral(" ");
+    if (!pattern.isEmpty()) return pattern; // the space bar and all other keys do not count then
+    if (keys.isDown(scancode::Space, Qt::Key_Space)) return QStringLiteral(" ");
     return QString();
 }
 
-void ReadChord() { Braille().brlchord = ChordPattern(KeyStateTracker::instance()); }
+void ReadChord() {
+    Braille().brlchord = ChordPattern(KeyStateTracker::instance());
+}
 
-QString TranslateChord(const QString& pattern)
-{
+QString TranslateChord(const QString& pattern) {
     QString& prefix = Braille().brlprefix;
     if (pattern == QLatin1String(" ")) {
         prefix.clear();
@@ -54,8 +51,7 @@ QString TranslateChord(const QString& pattern)
     for (int i = 0; i < table.brlcharcount; ++i) {
         const brlchartype& row = table.brlchars[i];
         if (row.dots == pattern && row.section == prefix) {
-            if (prefix == kCapitalPrefix)
-                prefix.clear();
+            if (prefix == kCapitalPrefix) prefix.clear();
             return row.character;
         }
     }

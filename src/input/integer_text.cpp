@@ -4,8 +4,7 @@
 
 namespace {
 
-int DigitValue(QChar c, int base)
-{
+int DigitValue(QChar c, int base) {
     const char16_t u = c.unicode();
     int v = -1;
     if (u >= u'0' && u <= u'9')
@@ -19,8 +18,7 @@ int DigitValue(QChar c, int base)
 
 } // namespace
 
-std::optional<int32_t> ParseInteger(const QString& text)
-{
+std::optional<int32_t> ParseInteger(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == QLatin1Char(' '))
@@ -40,24 +38,19 @@ std::optional<int32_t> ParseInteger(const QString& text)
     }
     // Decimal reaches -2^31 only with a sign; hexadecimal covers all 32 bits.
     const int64_t limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
-    if (i == n)
-        return std::nullopt; // no digits
+    if (i == n) return std::nullopt; // no digits
     int64_t value = 0;
     for (; i < n; ++i) {
         const int d = DigitValue(text[i], base);
-        if (d < 0)
-            return std::nullopt;
+        if (d < 0) return std::nullopt;
         value = value * base + d;
-        if (value > limit)
-            return std::nullopt;
+        if (value > limit) return std::nullopt;
     }
     const uint32_t bits = static_cast<uint32_t>(negative ? -value : value);
     return static_cast<int32_t>(bits);
 }
 
-int32_t StrToInt(const QString& text)
-{
-    if (std::optional<int32_t> v = ParseInteger(text))
-        return *v;
+int32_t StrToInt(const QString& text) {
+    if (std::optional<int32_t> v = ParseInteger(text)) return *v;
     throw VeltraError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }

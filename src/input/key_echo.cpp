@@ -15,8 +15,7 @@ KeyEchoState g_echo;
 const QString kLetterPairs2 = QStringLiteral("áÁäÄčČďĎéÉěĚíÍĺĹľĽňŇóÓôÔöÖŕŔřŘšŠťŤúÚůŮüÜýÝžŽ§");
 
 // The Windows-1250 code, or nothing for a character outside that code page.
-std::optional<uint8_t> CodeOf(QChar c)
-{
+std::optional<uint8_t> CodeOf(QChar c) {
     const unsigned char code = Cp1250Code(c);
     if (code == 0x1A && c != QChar(0x1A))
         return std::nullopt; // the encoder's mark for "no such character"
@@ -25,16 +24,18 @@ std::optional<uint8_t> CodeOf(QChar c)
 
 } // namespace
 
-KeyEchoState& KeyEcho() { return g_echo; }
+KeyEchoState& KeyEcho() {
+    return g_echo;
+}
 
-void ResetKeyEcho() { g_echo = KeyEchoState(); }
+void ResetKeyEcho() {
+    g_echo = KeyEchoState();
+}
 
-void LoadKeyEchoLines(const QStringList& lines)
-{
+void LoadKeyEchoLines(const QStringList& lines) {
     int next = 0;
     for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         const EntryParts parts = SplitEntryLine(line);
         // A line without "=" has no code text at all.
         const QString codePart = parts.hadSeparator ? parts.key : QString();
@@ -47,29 +48,24 @@ void LoadKeyEchoLines(const QStringList& lines)
     }
 }
 
-void LoadKeyEcho() { LoadKeyEchoLines(ReadTextFileLines(g_echo.keyechofile)); }
+void LoadKeyEcho() {
+    LoadKeyEchoLines(ReadTextFileLines(g_echo.keyechofile));
+}
 
-QString FindKeyEcho(QChar character)
-{
+QString FindKeyEcho(QChar character) {
     const std::optional<uint8_t> code = CodeOf(character);
-    if (!code)
-        return QString();
+    if (!code) return QString();
     for (const echokeytype& entry : g_echo.echokeys) {
-        if (entry.code == *code)
-            return entry.text;
+        if (entry.code == *code) return entry.text;
     }
     return QString();
 }
 
-bool IsCapitalLetter(QChar character, int table)
-{
+bool IsCapitalLetter(QChar character, int table) {
     const std::optional<uint8_t> code = CodeOf(character);
-    if (!code)
-        return false;
-    if (*code < 128)
-        return *code >= 'A' && *code <= 'Z';
-    if (table != 2)
-        return false;
+    if (!code) return false;
+    if (*code < 128) return *code >= 'A' && *code <= 'Z';
+    if (table != 2) return false;
     const qsizetype at = kLetterPairs2.indexOf(character);
     return at >= 0 && at % 2 == 1; // capitals stand at even positions counted from 1
 }

@@ -3,35 +3,28 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-KeyStateTracker& KeyStateTracker::instance()
-{
+KeyStateTracker& KeyStateTracker::instance() {
     static KeyStateTracker tracker;
     return tracker;
 }
 
-void KeyStateTracker::install()
-{
-    if (m_installed || !qApp)
-        return;
+void KeyStateTracker::install() {
+    if (m_installed || !qApp) return;
     qApp->installEventFilter(this);
     m_installed = true;
 }
 
-bool KeyStateTracker::isDown(quint32 scanCode, int fallbackQtKey) const
-{
+bool KeyStateTracker::isDown(quint32 scanCode, int fallbackQtKey) const {
     return m_scanCodes.contains(scanCode) || m_qtKeys.contains(fallbackQtKey);
 }
 
-void KeyStateTracker::clear()
-{
+void KeyStateTracker::clear() {
     m_scanCodes.clear();
     m_qtKeys.clear();
 }
 
-void KeyStateTracker::record(const QKeyEvent& event)
-{
-    if (event.isAutoRepeat())
-        return; // X sends release+press pairs while a key is held
+void KeyStateTracker::record(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return; // X sends release+press pairs while a key is held
     const bool down = event.type() == QEvent::KeyPress;
     if (event.nativeScanCode() != 0) {
         if (down)
@@ -46,8 +39,7 @@ void KeyStateTracker::record(const QKeyEvent& event)
     }
 }
 
-bool KeyStateTracker::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyStateTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -7,10 +7,11 @@
 #include <cmath>
 
 namespace {
-void Print(const char16_t* text, uint8_t mode = 0) { PrintText(QString::fromUtf16(text), mode); }
+void Print(const char16_t* text, uint8_t mode = 0) {
+    PrintText(QString::fromUtf16(text), mode);
+}
 
-void Introduction()
-{
+void Introduction() {
     Print(u"hádání čísel.");
     Print(u"vytvořil kvirotal v roce 1991.");
     Print(u"myslím si číslo od jedné do sta. tvým úkolem je uhodnout toto číslo, napsat je a "
@@ -20,8 +21,7 @@ void Introduction()
 }
 
 // One round: guesses until the secret number is hit; returns the number of tries.
-double GuessRound(double& guess)
-{
+double GuessRound(double& guess) {
     Print(u"napiš číslo, které si myslím");
     double tries = 0;
     const double secret = std::trunc(Rnd(1) * 100) + 1;
@@ -38,19 +38,16 @@ double GuessRound(double& guess)
     }
 }
 
-void Praise(double tries)
-{
+void Praise(double tries) {
     Print(u"uhodl jsi!");
     Print(u"potřeboval jsi ", 1);
     PrintNumber(1, tries);
     Print(u"pokusů na uhodnutí myšleného čísla.");
-    if (tries <= 10)
-        Print(u"gratuluji!!!");
+    if (tries <= 10) Print(u"gratuluji!!!");
 }
 } // namespace
 
-void BuiltInProgram()
-{
+void BuiltInProgram() {
     RandomizeFromClock();
     double guess = 0;
     double answer = 0;

@@ -9,19 +9,14 @@ namespace {
 const char kDataFileName[] = "data.dta";
 }
 
-void DataFile::OpenIfPresent()
-{
+void DataFile::OpenIfPresent() {
     Close();
-    if (!QFileInfo(QString::fromLatin1(kDataFileName)).isFile())
-        return;
+    if (!QFileInfo(QString::fromLatin1(kDataFileName)).isFile()) return;
     m_file = std::fopen(kDataFileName, "r");
-    if (!m_file)
-        RaiseFileErrorFromErrno(errno);
+    if (!m_file) RaiseFileErrorFromErrno(errno);
 }
 
-void DataFile::Close()
-{
-    if (m_file)
-        std::fclose(m_file);
+void DataFile::Close() {
+    if (m_file) std::fclose(m_file);
     m_file = nullptr;
 }

@@ -16,23 +16,18 @@ const QChar kComma = QLatin1Char(',');
 
 InputDialogAnswerer g_answerer;
 
-std::optional<QString> AskForLine()
-{
-    if (g_answerer)
-        return g_answerer();
+std::optional<QString> AskForLine() {
+    if (g_answerer) return g_answerer();
     TForm2* dialog = Windows().form2;
-    if (!dialog)
-        throw std::logic_error("the input dialog does not exist");
+    if (!dialog) throw std::logic_error("the input dialog does not exist");
     return dialog->AskForLine();
 }
 
 // Takes the next value from pendinginput into the variable. Returns false
 // when that value is not a number (the variable is then unchanged).
-bool TakePendingValue(double& variable)
-{
+bool TakePendingValue(double& variable) {
     QString& pending = Runtime().pendinginput;
-    if (pending.startsWith(kComma))
-        pending.remove(0, 1);
+    if (pending.startsWith(kComma)) pending.remove(0, 1);
     pending = TrimControls(pending);
 
     const qsizetype comma = pending.indexOf(kComma);
@@ -51,23 +46,19 @@ bool TakePendingValue(double& variable)
 }
 } // namespace
 
-void InputNumber(double& variable, uint8_t mode)
-{
+void InputNumber(double& variable, uint8_t mode) {
     QString& pending = Runtime().pendinginput;
     bool fromdialog = false;
-    if (mode == 0 || mode == 2)
-        pending.clear();
+    if (mode == 0 || mode == 2) pending.clear();
     const QString saved = pending;
 
     for (;;) {
         if (pending.isEmpty()) {
-            if (mode > 0)
-                PrintText(Str(kPromptText), 0);
+            if (mode > 0) PrintText(Str(kPromptText), 0);
             const std::optional<QString> line = AskForLine();
             if (line) {
                 fromdialog = true;
-                if (line->isEmpty())
-                    variable = 0;
+                if (line->isEmpty()) variable = 0;
                 pending = TrimControls(*line);
                 if (pending.startsWith(kComma)) {
                     // A line that starts with a comma gives 0 and keeps the rest as it is.
@@ -77,8 +68,7 @@ void InputNumber(double& variable, uint8_t mode)
                 }
             }
         }
-        if (pending.isEmpty() || TakePendingValue(variable))
-            return;
+        if (pending.isEmpty() || TakePendingValue(variable)) return;
         if (!fromdialog) {
             // A bad value left over from an earlier line counts as 0, silently.
             variable = 0;
@@ -90,7 +80,6 @@ void InputNumber(double& variable, uint8_t mode)
     }
 }
 
-void SetInputDialogAnswererForTesting(InputDialogAnswerer answerer)
-{
+void SetInputDialogAnswererForTesting(InputDialogAnswerer answerer) {
     g_answerer = std::move(answerer);
 }

@@ -10,13 +10,10 @@ namespace {
 constexpr int kSignificantDigits = 15;
 
 // "1e+15" -> "E15", "e-05" -> "E-5": no plus sign, no leading zeros.
-QString ExponentText(std::string_view exponent)
-{
+QString ExponentText(std::string_view exponent) {
     QString text = QStringLiteral("E");
-    if (exponent.front() == '-')
-        text += QLatin1Char('-');
-    if (exponent.front() == '-' || exponent.front() == '+')
-        exponent.remove_prefix(1);
+    if (exponent.front() == '-') text += QLatin1Char('-');
+    if (exponent.front() == '-' || exponent.front() == '+') exponent.remove_prefix(1);
     while (exponent.size() > 1 && exponent.front() == '0')
         exponent.remove_prefix(1);
     text += QLatin1String(exponent.data(), static_cast<qsizetype>(exponent.size()));
@@ -24,14 +21,10 @@ QString ExponentText(std::string_view exponent)
 }
 } // namespace
 
-QString NumberText(double value)
-{
-    if (value == 0)
-        return QStringLiteral("0"); // also for -0, which is not a negative number
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+QString NumberText(double value) {
+    if (value == 0) return QStringLiteral("0"); // also for -0, which is not a negative number
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
     // The general format of printf with 15 digits, free of the C library's locale.
     char buffer[64];
@@ -43,9 +36,7 @@ QString NumberText(double value)
 
     QString text = QLatin1String(mantissa.data(), static_cast<qsizetype>(mantissa.size()));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        text.replace(point, 1, DecimalSeparator());
-    if (e != std::string_view::npos)
-        text += ExponentText(digits.substr(e + 1));
+    if (point >= 0) text.replace(point, 1, DecimalSeparator());
+    if (e != std::string_view::npos) text += ExponentText(digits.substr(e + 1));
     return text;
 }

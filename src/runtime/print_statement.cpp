@@ -11,8 +11,7 @@
 namespace {
 PauseFunction g_pause;
 
-void Pause(int milliseconds)
-{
+void Pause(int milliseconds) {
     if (g_pause) {
         g_pause(milliseconds);
         return;
@@ -20,8 +19,7 @@ void Pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool IsPausingMark(QChar c)
-{
+bool IsPausingMark(QChar c) {
     return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char(';') ||
            c == QLatin1Char('?');
 }
@@ -29,13 +27,11 @@ bool IsPausingMark(QChar c)
 // What is spoken of a printed text: when the first visible character is a
 // punctuation mark, the blanks before it go, and the run of marks that
 // follows directly is replaced by one pause per mark.
-QString SpokenPart(const QString& text)
-{
+QString SpokenPart(const QString& text) {
     qsizetype first = 0;
     while (first < text.size() && text[first].unicode() <= 32)
         ++first;
-    if (first == text.size() || !IsPausingMark(text[first]))
-        return text;
+    if (first == text.size() || !IsPausingMark(text[first])) return text;
     qsizetype end = first;
     while (end < text.size() && IsPausingMark(text[end])) {
         Pause(kPunctuationPauseMs);
@@ -45,23 +41,21 @@ QString SpokenPart(const QString& text)
 }
 } // namespace
 
-void PrintText(const QString& text, uint8_t mode)
-{
+void PrintText(const QString& text, uint8_t mode) {
     Runtime().printmode = mode;
     WriteAtCursor(text);
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     const QString spoken = SpokenPart(text);
-    if (!spoken.isEmpty())
-        SpeakAndWait(spoken);
+    if (!spoken.isEmpty()) SpeakAndWait(spoken);
 }
 
-void PrintNumber(uint8_t mode, double value)
-{
+void PrintNumber(uint8_t mode, double value) {
     const QString text = NumberText(value);
     Runtime().printmode = mode;
     WriteAtCursor(text);
     SpeakAndWait(text);
 }
 
-void SetPauseFunctionForTesting(PauseFunction pause) { g_pause = std::move(pause); }
+void SetPauseFunctionForTesting(PauseFunction pause) {
+    g_pause = std::move(pause);
+}

@@ -6,8 +6,7 @@
 namespace {
 std::function<std::uint64_t()> g_testClock;
 
-std::uint64_t RealClockSeed()
-{
+std::uint64_t RealClockSeed() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return static_cast<std::uint64_t>(ticks);
 }
@@ -18,31 +17,33 @@ struct RndState {
     RandomDraw testDraw;
 };
 
-RndState& State()
-{
+RndState& State() {
     static RndState state;
     return state;
 }
 
 // The top 53 bits of a 64-bit draw as a fraction: every double of the form
 // k / 2^53, evenly likely, and never 1.
-double NextDraw()
-{
+double NextDraw() {
     RndState& state = State();
-    if (state.testDraw)
-        return state.testDraw();
+    if (state.testDraw) return state.testDraw();
     return static_cast<double>(state.generator() >> 11) * 0x1.0p-53;
 }
 } // namespace
 
-std::uint64_t ClockSeed() { return g_testClock ? g_testClock() : RealClockSeed(); }
+std::uint64_t ClockSeed() {
+    return g_testClock ? g_testClock() : RealClockSeed();
+}
 
-void SetClockSeedForTesting(std::function<std::uint64_t()> clock) { g_testClock = std::move(clock); }
+void SetClockSeedForTesting(std::function<std::uint64_t()> clock) {
+    g_testClock = std::move(clock);
+}
 
-void RandomizeFromClock() { State().generator.seed(ClockSeed()); }
+void RandomizeFromClock() {
+    State().generator.seed(ClockSeed());
+}
 
-double Rnd(double x)
-{
+double Rnd(double x) {
     RndState& state = State();
     if (x < 0)
         RandomizeFromClock();
@@ -52,10 +53,11 @@ double Rnd(double x)
     return state.lastrnd;
 }
 
-void SetRandomDrawForTesting(RandomDraw draw) { State().testDraw = std::move(draw); }
+void SetRandomDrawForTesting(RandomDraw draw) {
+    State().testDraw = std::move(draw);
+}
 
-void ResetRnd()
-{
+void ResetRnd() {
     g_testClock = {};
     State().testDraw = {};
     State().lastrnd = 0;

@@ -19,8 +19,7 @@ bool g_programstarted = false;
 
 // The items that must not be used while the program runs; Exit and the
 // braille keyboard switch stay usable.
-void SetRunMenuEnabled(TForm1& form, bool enabled)
-{
+void SetRunMenuEnabled(TForm1& form, bool enabled) {
     form.Startsubmenu->setEnabled(enabled);
     form.soundssubmenu->setEnabled(enabled);
     form.environmentsubmenu->setEnabled(enabled);
@@ -41,10 +40,8 @@ private:
     TForm1& m_form;
 };
 
-void RunProgram(TForm1& form, DataFile& datafile)
-{
-    if (!form.usesapi5submenu->isChecked())
-        PrepareVoiceForStart();
+void RunProgram(TForm1& form, DataFile& datafile) {
+    if (!form.usesapi5submenu->isChecked()) PrepareVoiceForStart();
     datafile.OpenIfPresent();
     g_programstarted = true;
     ResetRuntime();
@@ -53,8 +50,7 @@ void RunProgram(TForm1& form, DataFile& datafile)
 }
 } // namespace
 
-void RunStartCommand(TForm1& form)
-{
+void RunStartCommand(TForm1& form) {
     SetRunMenuEnabled(form, false);
     const RunMenuRestorer restorer(form);
     DataFile datafile;
@@ -64,12 +60,15 @@ void RunStartCommand(TForm1& form)
     datafile.Close();
 }
 
-void ResetRuntime()
-{
+void ResetRuntime() {
     Runtime().pendinginput.clear();
     Runtime().scrcursor.SetColumn(0);
     ResetNoteMemory();
 }
 
-bool ProgramStarted() { return g_programstarted; }
-void ResetProgramStarted() { g_programstarted = false; }
+bool ProgramStarted() {
+    return g_programstarted;
+}
+void ResetProgramStarted() {
+    g_programstarted = false;
+}

@@ -4,6 +4,10 @@ namespace {
 RuntimeState g_runtime;
 }
 
-RuntimeState& Runtime() { return g_runtime; }
+RuntimeState& Runtime() {
+    return g_runtime;
+}
 
-void ResetRuntimeState() { g_runtime = RuntimeState(); }
+void ResetRuntimeState() {
+    g_runtime = RuntimeState();
+}

@@ -13,8 +13,7 @@ constexpr int kLastTabColumn = 73;
 
 // Moves the local cursor to the start of the next row, scrolling the screen
 // up when it would leave the bottom row.
-void NewLine(int& column, int& row)
-{
+void NewLine(int& column, int& row) {
     ++row;
     column = 0;
     if (row > kLastRow) {
@@ -24,25 +23,20 @@ void NewLine(int& column, int& row)
 }
 
 // Print zones are 8 columns wide, but one column past a stop moves by one only.
-int NextTabColumn(int column)
-{
+int NextTabColumn(int column) {
     const int k = column % 8;
-    if (k == 0)
-        return column;
-    if (k == 1)
-        return column + 1;
+    if (k == 0) return column;
+    if (k == 1) return column + 1;
     return column + 8 - k;
 }
 
-void StoreCursor(int column, int row)
-{
+void StoreCursor(int column, int row) {
     Runtime().scrcursor.SetColumn(static_cast<uint8_t>(column));
     Runtime().scrcursor.SetRow(static_cast<uint8_t>(row));
 }
 } // namespace
 
-void WriteAtCursor(const QString& text)
-{
+void WriteAtCursor(const QString& text) {
     ScreenModel& screen = Screen();
     screen.EnsureRows();
     const tscrcursor& cursor = Runtime().scrcursor;

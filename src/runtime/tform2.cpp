@@ -22,8 +22,7 @@ constexpr int kEmptyLineText = 29;
 constexpr int kExitText = 45;
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent)
-{
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(379, 71);
@@ -54,25 +53,21 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
 }
 
-void TForm2::FormCreate()
-{
+void TForm2::FormCreate() {
     setWindowTitle(Str(kCaptionText));
     Enterbitbtn->setText(Str(kOkText));
     exitprogrambtn->setText(Str(kExitText));
     Braille().brlsavedprefix.clear();
 }
 
-std::optional<QString> TForm2::AskForLine()
-{
+std::optional<QString> TForm2::AskForLine() {
     inputedit->clear();
     inputedit->setFocus();
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (exec() != QDialog::Accepted) return std::nullopt;
     return inputedit->text();
 }
 
-void TForm2::inputeditEnter()
-{
+void TForm2::inputeditEnter() {
     Braille().brlprefix.clear();
     // The focus arriving as the dialog opens says nothing.
     if (!Runtime().dialogentered) {
@@ -84,20 +79,22 @@ void TForm2::inputeditEnter()
     SpeakAndWait(text.isEmpty() ? Str(kEmptyLineText) : text);
 }
 
-void TForm2::ButtonEnter(QPushButton* button)
-{
+void TForm2::ButtonEnter(QPushButton* button) {
     StopSpeech();
     Runtime().dialogentered = true;
     // The caption as it stands, "&" included.
     SpeakAndWait(button->text());
 }
 
-void TForm2::EnterbitbtnEnter() { ButtonEnter(Enterbitbtn); }
+void TForm2::EnterbitbtnEnter() {
+    ButtonEnter(Enterbitbtn);
+}
 
-void TForm2::exitprogrambtnEnter() { ButtonEnter(exitprogrambtn); }
+void TForm2::exitprogrambtnEnter() {
+    ButtonEnter(exitprogrambtn);
+}
 
-void TForm2::exitprogrambtnClick()
-{
+void TForm2::exitprogrambtnClick() {
     // A failed save is reported and the program goes on.
     Guarded([] {
         SaveRamImage();
@@ -105,14 +102,12 @@ void TForm2::exitprogrambtnClick()
     });
 }
 
-void TForm2::FormClose()
-{
+void TForm2::FormClose() {
     Runtime().dialogentered = false;
     Braille().brlprefix.clear();
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
-{
+void TForm2::keyPressEvent(QKeyEvent* event) {
     // There is no Cancel: Escape (often pressed to silence speech) must not
     // close the dialog and lose the typed line.
     if (event->key() == Qt::Key_Escape) {
@@ -122,8 +117,7 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TForm2::showEvent(QShowEvent* event)
-{
+void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Without this the dialog gets no keyboard under some window managers.
     activateWindow();

@@ -6,8 +6,7 @@
 #include "shell/tform1.h"
 #include "shell/ui_services.h"
 
-int RunVeltraBasic(int argc, char** argv)
-{
+int RunVeltraBasic(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     // The main window's close handler decides how the program ends; Qt must
     // not end the event loop on its own when the last window closes.

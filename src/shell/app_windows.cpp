@@ -12,18 +12,18 @@
 namespace {
 AppWindows g_windows;
 
-template <typename Window> Window* Create(QWidget* parent)
-{
+template <typename Window> Window* Create(QWidget* parent) {
     auto* w = new Window(parent);
     Guarded([w] { w->FormCreate(); });
     return w;
 }
 } // namespace
 
-AppWindows& Windows() { return g_windows; }
+AppWindows& Windows() {
+    return g_windows;
+}
 
-void CreateAppWindows()
-{
+void CreateAppWindows() {
     g_windows.form1 = Create<TForm1>(nullptr);
     QWidget* main = g_windows.form1;
     g_windows.form2 = Create<TForm2>(main);
@@ -34,8 +34,7 @@ void CreateAppWindows()
     g_windows.aboutbox = Create<TAboutbox>(main);
 }
 
-void DestroyAppWindows()
-{
+void DestroyAppWindows() {
     // The dialogs are children of the main window and go with it.
     delete g_windows.form1;
     g_windows = AppWindows();

@@ -10,12 +10,12 @@ class TForm6;
 class TAboutbox;
 
 struct AppWindows {
-    TForm1* form1 = nullptr;     // main window
-    TForm2* form2 = nullptr;     // input dialog
-    TForm3* form3 = nullptr;     // environment dialog
-    TForm4* form4 = nullptr;     // voice settings dialog
-    TForm5* form5 = nullptr;     // sounds dialog
-    TForm6* form6 = nullptr;     // screen review
+    TForm1* form1 = nullptr; // main window
+    TForm2* form2 = nullptr; // input dialog
+    TForm3* form3 = nullptr; // environment dialog
+    TForm4* form4 = nullptr; // voice settings dialog
+    TForm5* form5 = nullptr; // sounds dialog
+    TForm6* form6 = nullptr; // screen review
     TAboutbox* aboutbox = nullptr;
 };
 

@@ -11,23 +11,18 @@
 namespace {
 struct FdCloser {
     int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
     }
 };
 
-[[noreturn]] void Fail(int err, const QByteArray& tempName)
-{
-    if (!tempName.isEmpty())
-        ::unlink(tempName.constData());
+[[noreturn]] void Fail(int err, const QByteArray& tempName) {
+    if (!tempName.isEmpty()) ::unlink(tempName.constData());
     RaiseFileErrorFromErrno(err);
 }
 } // namespace
 
-void ReplaceFileContents(const QString& path, const QByteArray& content)
-{
+void ReplaceFileContents(const QString& path, const QByteArray& content) {
     const QByteArray target = QFile::encodeName(path);
     mode_t mode = 0666 & ~[] {
         mode_t m = ::umask(0);
@@ -36,8 +31,7 @@ void ReplaceFileContents(const QString& path, const QByteArray& content)
     }();
     struct stat st {};
     if (::stat(target.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            RaiseFileErrorFromErrno(EISDIR);
+        if (S_ISDIR(st.st_mode)) RaiseFileErrorFromErrno(EISDIR);
         // A plain write would fail on a file we may not write; the rename
         // would not, so test first.
         if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
@@ -49,26 +43,21 @@ void ReplaceFileContents(const QString& path, const QByteArray& content)
 
     QByteArray tempName = target + ".tmp-XXXXXX";
     int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
-        RaiseFileErrorFromErrno(errno);
+    if (fd < 0) RaiseFileErrorFromErrno(errno);
     FdCloser closer{fd};
     const char* p = content.constData();
     qsizetype left = content.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             Fail(errno, tempName);
         }
         p += n;
         left -= n;
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        Fail(errno, tempName);
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) Fail(errno, tempName);
     closer.fd = -1;
-    if (::close(fd) != 0)
-        Fail(errno, tempName);
-    if (::rename(tempName.constData(), target.constData()) != 0)
-        Fail(errno, tempName);
+    if (::close(fd) != 0) Fail(errno, tempName);
+    if (::rename(tempName.constData(), target.constData()) != 0) Fail(errno, tempName);
 }

@@ -4,8 +4,7 @@
 #include "shell/ui_services.h"
 
 namespace {
-void Report(const std::exception_ptr& error)
-{
+void Report(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const VeltraError& e) {
@@ -18,8 +17,7 @@ void Report(const std::exception_ptr& error)
 }
 } // namespace
 
-bool Guarded(const std::function<void()>& body)
-{
+bool Guarded(const std::function<void()>& body) {
     try {
         body();
         return true;
@@ -33,8 +31,7 @@ bool Guarded(const std::function<void()>& body)
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event)
-{
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const ProcessEnded&) {

@@ -11,11 +11,14 @@ AppSettings g_settings;
 QString g_configPathOverride;
 } // namespace
 
-AppSettings& Settings() { return g_settings; }
-void ResetSettingsToDefaults() { g_settings = AppSettings(); }
+AppSettings& Settings() {
+    return g_settings;
+}
+void ResetSettingsToDefaults() {
+    g_settings = AppSettings();
+}
 
-QString ConfigPathForExecutable(const QString& executablePath)
-{
+QString ConfigPathForExecutable(const QString& executablePath) {
     QFileInfo info(executablePath);
     QString name = info.fileName();
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -23,31 +26,30 @@ QString ConfigPathForExecutable(const QString& executablePath)
     return info.absoluteDir().filePath(base + QStringLiteral(".ini"));
 }
 
-QString ConfigFilePath()
-{
-    if (!g_configPathOverride.isEmpty())
-        return g_configPathOverride;
+QString ConfigFilePath() {
+    if (!g_configPathOverride.isEmpty()) return g_configPathOverride;
     return ConfigPathForExecutable(QCoreApplication::applicationFilePath());
 }
 
-void SetConfigFilePathForTesting(const QString& path) { g_configPathOverride = path; }
-
-IniFile ConfigFile() { return IniFile(ConfigFilePath()); }
-
-void ReadLanguage()
-{
-    SetCurrentLanguage(ConfigFile().ReadInteger(QStringLiteral("environment"),
-                                                QStringLiteral("language"), 1000));
+void SetConfigFilePathForTesting(const QString& path) {
+    g_configPathOverride = path;
 }
 
-void WriteLanguage()
-{
+IniFile ConfigFile() {
+    return IniFile(ConfigFilePath());
+}
+
+void ReadLanguage() {
+    SetCurrentLanguage(
+        ConfigFile().ReadInteger(QStringLiteral("environment"), QStringLiteral("language"), 1000));
+}
+
+void WriteLanguage() {
     ConfigFile().WriteInteger(QStringLiteral("environment"), QStringLiteral("language"),
                               CurrentLanguage());
 }
 
-bool ReadSettings(bool voiceEnumeratorExists)
-{
+bool ReadSettings(bool voiceEnumeratorExists) {
     IniFile ini = ConfigFile();
     if (ini.exists()) {
         g_settings.voiceallowed = ini.ReadBool("voice", "voiceallowed", true);
@@ -62,8 +64,7 @@ bool ReadSettings(bool voiceEnumeratorExists)
     return false;
 }
 
-void SaveSettings()
-{
+void SaveSettings() {
     IniFile ini = ConfigFile();
     ini.WriteBool("voice", "voiceallowed", g_settings.voiceallowed);
     ini.WriteBool("sounds", "veltrasounds", g_settings.veltrasounds);

@@ -28,17 +28,14 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-QString MainWindowTitle(const QString& executablePath)
-{
+QString MainWindowTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name = name.left(dot);
+    if (dot >= 0) name = name.left(dot);
     return name + QStringLiteral(" - ") + Str(1);
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
-{
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
 
     printmemo = new QPlainTextEdit(this);
@@ -51,7 +48,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Wide enough for a full 80-column row.
     QFontMetrics metrics(font);
     int width = metrics.horizontalAdvance(QString(80, QLatin1Char('M'))) +
-                2 * printmemo->frameWidth() + 2 * static_cast<int>(printmemo->document()->documentMargin()) +
+                2 * printmemo->frameWidth() +
+                2 * static_cast<int>(printmemo->document()->documentMargin()) +
                 printmemo->verticalScrollBar()->sizeHint().width();
     printmemo->setMinimumWidth(width);
     setCentralWidget(printmemo);
@@ -69,15 +67,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     BuildMenu();
 }
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     // The screen must not call into a window that is gone.
     Screen().SetView({});
     ReleaseSoundObjects();
 }
 
-void TForm1::BuildMenu()
-{
+void TForm1::BuildMenu() {
     // A check item toggles itself before "triggered" arrives; its handler
     // decides the new state from the old one, so Qt's toggle is undone first.
     auto item = [this](QMenu* menu, const char* name, QKeySequence shortcut, auto handler,
@@ -87,8 +83,7 @@ void TForm1::BuildMenu()
         action->setShortcut(shortcut);
         action->setCheckable(checkable);
         connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
-            if (action->isCheckable())
-                action->setChecked(!checked);
+            if (action->isCheckable()) action->setChecked(!checked);
             (this->*handler)();
         });
         return action;
@@ -101,9 +96,9 @@ void TForm1::BuildMenu()
 
     settingsmenu = menuBar()->addMenu(QString());
     settingsmenu->setObjectName(QStringLiteral("settingsmenu"));
-    braillekeyboarditem = item(settingsmenu, "braillekeyboarditem",
-                               QKeySequence(Qt::CTRL | Qt::Key_B),
-                               &TForm1::braillekeyboarditemClick, true);
+    braillekeyboarditem =
+        item(settingsmenu, "braillekeyboarditem", QKeySequence(Qt::CTRL | Qt::Key_B),
+             &TForm1::braillekeyboarditemClick, true);
     soundssubmenu = item(settingsmenu, "soundssubmenu", QKeySequence(Qt::CTRL | Qt::Key_D),
                          &TForm1::soundssubmenuClick);
     Voicesubmenu = item(settingsmenu, "Voicesubmenu", QKeySequence(Qt::CTRL | Qt::Key_H),
@@ -118,8 +113,7 @@ void TForm1::BuildMenu()
     aboutsubmenu = item(helpmenu, "aboutsubmenu", QKeySequence(), &TForm1::aboutsubmenuClick);
 }
 
-void TForm1::SetCaptions()
-{
+void TForm1::SetCaptions() {
     const QString more = QStringLiteral("...");
     Programmenu->setTitle(Str(2));
     Startsubmenu->setText(Str(3));
@@ -134,8 +128,7 @@ void TForm1::SetCaptions()
     aboutsubmenu->setText(Str(35));
 }
 
-void TForm1::ShowScreen()
-{
+void TForm1::ShowScreen() {
     const QStringList& rows = Screen().rows();
     printmemo->setPlainText(rows.join(QLatin1Char('\n')));
     // Keep the newest output in view: the caret goes to the end of the last
@@ -143,16 +136,14 @@ void TForm1::ShowScreen()
     qsizetype last = rows.size() - 1;
     while (last > 0 && rows[last].isEmpty())
         --last;
-    if (last < 0)
-        return;
+    if (last < 0) return;
     QTextCursor caret(printmemo->document()->findBlockByNumber(static_cast<int>(last)));
     caret.movePosition(QTextCursor::EndOfBlock);
     printmemo->setTextCursor(caret);
     printmemo->ensureCursorVisible();
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     ReadLanguage();
     setWindowTitle(MainWindowTitle(QCoreApplication::applicationFilePath()));
     SetCaptions();
@@ -174,8 +165,7 @@ void TForm1::FormCreate()
     Speech().SpeechReady = usesapi5submenu->isChecked();
 
     Voicesubmenu->setEnabled(Settings().voiceallowed);
-    if (usesapi5submenu->isChecked())
-        Voicesubmenu->setEnabled(false);
+    if (usesapi5submenu->isChecked()) Voicesubmenu->setEnabled(false);
 
     ClearRamImage();
     LoadRamImage();
@@ -194,10 +184,11 @@ void TForm1::FormCreate()
     LoadKeyEcho();
 }
 
-void TForm1::StartsubmenuClick() { RunStartCommand(*this); }
+void TForm1::StartsubmenuClick() {
+    RunStartCommand(*this);
+}
 
-void TForm1::ReleaseSoundObjects() noexcept
-{
+void TForm1::ReleaseSoundObjects() noexcept {
     Timer.stop();
     if (SoundCues().timer == &Timer) {
         SoundCues().waves = nullptr;
@@ -214,42 +205,35 @@ void TForm1::ReleaseSoundObjects() noexcept
     }
 }
 
-void TForm1::PlayRisingCue()
-{
+void TForm1::PlayRisingCue() {
     PlayNotes({400}, 50, 3);
     PlayNotes({600}, 50, 3);
 }
 
-void TForm1::PlayFallingCue()
-{
+void TForm1::PlayFallingCue() {
     PlayNotes({600}, 50, 3);
     PlayNotes({400}, 50, 3);
 }
 
-bool TForm1::FormClose()
-{
-    if (!Guarded([] { SaveRamImage(); }))
-        return false;
+bool TForm1::FormClose() {
+    if (!Guarded([] { SaveRamImage(); })) return false;
     ReleaseSoundObjects();
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     if (!FormClose()) {
         event->ignore();
         return;
     }
     // Closing while the built-in program runs (its Start item is disabled)
     // must not leave a hidden process speaking on inside the run's waits.
-    if (!Startsubmenu->isEnabled())
-        EndProcessNow();
+    if (!Startsubmenu->isEnabled()) EndProcessNow();
     event->accept();
     QCoreApplication::quit();
 }
 
-void TForm1::exitsubmenuClick()
-{
+void TForm1::exitsubmenuClick() {
     SaveRamImage();
     if (Startsubmenu->isEnabled()) {
         close();
@@ -259,8 +243,7 @@ void TForm1::exitsubmenuClick()
     EndProcessNow();
 }
 
-void TForm1::braillekeyboarditemClick()
-{
+void TForm1::braillekeyboarditemClick() {
     if (braillekeyboarditem->isChecked()) {
         braillekeyboarditem->setChecked(false);
         PlayFallingCue();
@@ -272,8 +255,7 @@ void TForm1::braillekeyboarditemClick()
     SaveSettings();
 }
 
-void TForm1::usesapi5submenuClick()
-{
+void TForm1::usesapi5submenuClick() {
     usesapi5submenu->setChecked(!usesapi5submenu->isChecked());
     const bool on = usesapi5submenu->isChecked();
     Settings().sapi5 = on;
@@ -286,13 +268,14 @@ void TForm1::usesapi5submenuClick()
         PlayFallingCue();
 }
 
-void TForm1::VoicesubmenuClick() { RunVoiceMenu(); }
+void TForm1::VoicesubmenuClick() {
+    RunVoiceMenu();
+}
 void TForm1::soundssubmenuClick() {}
 void TForm1::environmentsubmenuClick() {}
 void TForm1::aboutsubmenuClick() {}
 
-void TForm1::TimerTimer()
-{
+void TForm1::TimerTimer() {
     SoundCues().NotesPlaying = false;
     Timer.stop();
 }

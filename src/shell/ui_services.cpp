@@ -13,8 +13,7 @@ std::map<int, std::function<void()>> g_hooks;
 int g_nextHookId = 1;
 } // namespace
 
-void ShowMessage(const QString& text)
-{
+void ShowMessage(const QString& text) {
     if (g_messageHandler) {
         g_messageHandler(text);
         return;
@@ -24,8 +23,7 @@ void ShowMessage(const QString& text)
     box.exec();
 }
 
-void EndProcessNow(int exitCode)
-{
+void EndProcessNow(int exitCode) {
     if (g_endHandler) {
         g_endHandler(exitCode);
         throw ProcessEnded{exitCode};
@@ -36,20 +34,24 @@ void EndProcessNow(int exitCode)
     _exit(exitCode);
 }
 
-void SetMessageHandler(MessageHandler handler) { g_messageHandler = std::move(handler); }
-void SetEndProcessHandler(EndProcessHandler handler) { g_endHandler = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) {
+    g_messageHandler = std::move(handler);
+}
+void SetEndProcessHandler(EndProcessHandler handler) {
+    g_endHandler = std::move(handler);
+}
 
-int AddShutdownHook(std::function<void()> hook)
-{
+int AddShutdownHook(std::function<void()> hook) {
     int id = g_nextHookId++;
     g_hooks[id] = std::move(hook);
     return id;
 }
 
-void RemoveShutdownHook(int id) { g_hooks.erase(id); }
+void RemoveShutdownHook(int id) {
+    g_hooks.erase(id);
+}
 
-void RunShutdownHooks()
-{
+void RunShutdownHooks() {
     // Take the hooks out first: a hook that ends the process again must not loop.
     auto hooks = std::move(g_hooks);
     g_hooks.clear();

@@ -38,8 +38,7 @@ struct ChunkList {
     SpeechChunk* tail = nullptr;
 
     bool empty() const { return head == nullptr; }
-    void push(SpeechChunk* c)
-    {
+    void push(SpeechChunk* c) {
         c->next = nullptr;
         if (tail)
             tail->next = c;
@@ -47,19 +46,15 @@ struct ChunkList {
             head = c;
         tail = c;
     }
-    SpeechChunk* pop()
-    {
+    SpeechChunk* pop() {
         SpeechChunk* c = head;
         head = c->next;
-        if (!head)
-            tail = nullptr;
+        if (!head) tail = nullptr;
         c->next = nullptr;
         return c;
     }
-    void splice(ChunkList& other)
-    {
-        if (other.empty())
-            return;
+    void splice(ChunkList& other) {
+        if (other.empty()) return;
         if (tail)
             tail->next = other.head;
         else
@@ -67,8 +62,7 @@ struct ChunkList {
         tail = other.tail;
         other.head = other.tail = nullptr;
     }
-    void freeAll()
-    {
+    void freeAll() {
         while (head)
             delete pop();
     }
@@ -100,8 +94,7 @@ struct VoiceWork {
 };
 
 // Mixes one voice into out; returns false when a one-shot voice has ended.
-void MixVoice(VoiceWork& w, float* out, int frames)
-{
+void MixVoice(VoiceWork& w, float* out, int frames) {
     if (!(w.step > 0) || w.length == 0) {
         // A rate that is not positive cannot advance: a one-shot ends at
         // once, a looped voice stays silent until stopped.
@@ -124,8 +117,7 @@ void MixVoice(VoiceWork& w, float* out, int frames)
         out[k] += w.gain * (a + (b - a) * f);
         w.position += w.step;
     }
-    if (!w.looped && w.position >= n)
-        w.finished = true;
+    if (!w.looped && w.position >= n) w.finished = true;
 }
 
 } // namespace
@@ -160,16 +152,15 @@ struct AudioMixer::Impl {
     ChunkList speech;
     size_t speechIndex = 0; // next unread sample of speech.head
     bool haveCurrent = false;
-    float current = 0;      // the sample being interpolated from
-    double fraction = 0;    // position between current and the next sample
-    double speechStep = 0;  // input samples per output frame
+    float current = 0;     // the sample being interpolated from
+    double fraction = 0;   // position between current and the next sample
+    double speechStep = 0; // input samples per output frame
     std::array<uint64_t, kMarkersPerRender> markers{};
     int markerCount = 0;
     std::array<VoiceWork, kVoiceSlots> work;
     int workCount = 0;
 
-    void freeRetired()
-    {
+    void freeRetired() {
         ChunkList old;
         {
             std::lock_guard<std::mutex> g(lock);
@@ -179,8 +170,7 @@ struct AudioMixer::Impl {
     }
 
     // Moves the head chunk to the retired list.
-    void retireHead(ChunkList& retired)
-    {
+    void retireHead(ChunkList& retired) {
         retired.push(speech.pop());
         speechIndex = 0;
     }
@@ -188,43 +178,36 @@ struct AudioMixer::Impl {
     // Loads the next sample of the queue into `current`, passing markers on
     // the way. False when the queue has no sample ready (or the marker
     // buffer of this period is full).
-    bool loadNext(ChunkList& retired)
-    {
+    bool loadNext(ChunkList& retired) {
         while (!speech.empty()) {
             SpeechChunk* c = speech.head;
             if (c->isMarker) {
-                if (markerCount == kMarkersPerRender)
-                    return false;
+                if (markerCount == kMarkersPerRender) return false;
                 markers[markerCount++] = c->markerId;
                 retireHead(retired);
                 continue;
             }
             current = static_cast<float>(c->samples[speechIndex]) / 32768.0f;
             speechStep = static_cast<double>(c->sampleRate) / outputRate;
-            if (++speechIndex == c->samples.size())
-                retireHead(retired);
+            if (++speechIndex == c->samples.size()) retireHead(retired);
             return true;
         }
         return false;
     }
 
-    float peekNext() const
-    {
+    float peekNext() const {
         const SpeechChunk* c = speech.head;
-        if (!c || c->isMarker)
-            return 0.0f; // the utterance ends here: fade toward silence
+        if (!c || c->isMarker) return 0.0f; // the utterance ends here: fade toward silence
         return static_cast<float>(c->samples[speechIndex]) / 32768.0f;
     }
 
     // Adds the resampled speech (linear interpolation) to out.
-    void mixSpeech(float* out, int frames, ChunkList& retired)
-    {
+    void mixSpeech(float* out, int frames, ChunkList& retired) {
         for (int k = 0; k < frames; ++k) {
             if (!haveCurrent) {
                 haveCurrent = loadNext(retired);
                 fraction = 0;
-                if (!haveCurrent)
-                    return;
+                if (!haveCurrent) return;
             }
             const float next = peekNext();
             out[k] += current + (next - current) * static_cast<float>(fraction);
@@ -247,32 +230,31 @@ struct AudioMixer::Impl {
     }
 };
 
-AudioMixer::AudioMixer(int outputRate) : d(std::make_unique<Impl>(outputRate > 0 ? outputRate : kDefaultRate)) {}
+AudioMixer::AudioMixer(int outputRate)
+    : d(std::make_unique<Impl>(outputRate > 0 ? outputRate : kDefaultRate)) {}
 
-AudioMixer::~AudioMixer()
-{
+AudioMixer::~AudioMixer() {
     d->pendingSpeech.freeAll();
     d->retiredSpeech.freeAll();
     d->speech.freeAll();
 }
 
-int AudioMixer::outputRate() const { return d->outputRate; }
+int AudioMixer::outputRate() const {
+    return d->outputRate;
+}
 
-uint64_t AudioMixer::FramesRendered() const { return d->framesRendered.load(); }
+uint64_t AudioMixer::FramesRendered() const {
+    return d->framesRendered.load();
+}
 
-float AudioMixer::GainForAttenuation(int volume)
-{
-    if (volume <= -10000)
-        return 0.0f;
-    if (volume >= 0)
-        return 1.0f;
+float AudioMixer::GainForAttenuation(int volume) {
+    if (volume <= -10000) return 0.0f;
+    if (volume >= 0) return 1.0f;
     return static_cast<float>(std::pow(10.0, volume / 2000.0));
 }
 
-void AudioMixer::Render(float* out, int frames)
-{
-    if (frames <= 0)
-        return;
+void AudioMixer::Render(float* out, int frames) {
+    if (frames <= 0) return;
     std::fill(out, out + frames, 0.0f);
     Impl& m = *d;
     std::lock_guard<std::mutex> turn(m.renderLock);
@@ -291,8 +273,7 @@ void AudioMixer::Render(float* out, int frames)
         m.workCount = 0;
         for (int i = 0; i < kVoiceSlots; ++i) {
             VoiceSlot& s = m.slots[i];
-            if (!s.playing)
-                continue;
+            if (!s.playing) continue;
             s.inRender = true;
             VoiceWork& w = m.work[m.workCount++];
             w.slot = i;
@@ -321,8 +302,7 @@ void AudioMixer::Render(float* out, int frames)
             const VoiceWork& w = m.work[i];
             VoiceSlot& s = m.slots[w.slot];
             s.inRender = false;
-            if (s.id != w.id || !s.playing)
-                continue; // stopped or replaced meanwhile
+            if (s.id != w.id || !s.playing) continue; // stopped or replaced meanwhile
             s.position = w.position;
             if (w.finished) {
                 s.playing = false;
@@ -333,24 +313,19 @@ void AudioMixer::Render(float* out, int frames)
         m.speechBusy = !m.speech.empty() || m.haveCurrent;
     }
     m.framesRendered.fetch_add(static_cast<uint64_t>(frames));
-    if (anyEnded)
-        m.voiceEnded.notify_all();
+    if (anyEnded) m.voiceEnded.notify_all();
 
     for (int i = 0; i < m.markerCount; ++i) {
         std::lock_guard<std::mutex> g(m.callbackLock);
         // A ClearSpeech since this period was rendered drops its markers.
-        if (m.currentGeneration.load() != generation)
-            break;
-        if (m.markerCallback)
-            m.markerCallback(m.markers[i]);
+        if (m.currentGeneration.load() != generation) break;
+        if (m.markerCallback) m.markerCallback(m.markers[i]);
     }
 }
 
-void AudioMixer::QueueSpeech(const int16_t* samples, size_t count, int sampleRate)
-{
+void AudioMixer::QueueSpeech(const int16_t* samples, size_t count, int sampleRate) {
     d->freeRetired();
-    if (count == 0 || !samples || sampleRate <= 0)
-        return;
+    if (count == 0 || !samples || sampleRate <= 0) return;
     auto* c = new SpeechChunk;
     c->samples.assign(samples, samples + count);
     c->sampleRate = sampleRate;
@@ -358,8 +333,7 @@ void AudioMixer::QueueSpeech(const int16_t* samples, size_t count, int sampleRat
     d->pendingSpeech.push(c);
 }
 
-void AudioMixer::QueueSpeechMarker(uint64_t id)
-{
+void AudioMixer::QueueSpeechMarker(uint64_t id) {
     d->freeRetired();
     auto* c = new SpeechChunk;
     c->isMarker = true;
@@ -368,14 +342,12 @@ void AudioMixer::QueueSpeechMarker(uint64_t id)
     d->pendingSpeech.push(c);
 }
 
-void AudioMixer::SetSpeechMarkerCallback(std::function<void(uint64_t)> callback)
-{
+void AudioMixer::SetSpeechMarkerCallback(std::function<void(uint64_t)> callback) {
     std::lock_guard<std::mutex> g(d->callbackLock);
     d->markerCallback = std::move(callback);
 }
 
-void AudioMixer::ClearSpeech()
-{
+void AudioMixer::ClearSpeech() {
     {
         std::lock_guard<std::mutex> g(d->lock);
         d->retiredSpeech.splice(d->pendingSpeech);
@@ -386,21 +358,18 @@ void AudioMixer::ClearSpeech()
     d->freeRetired();
 }
 
-bool AudioMixer::SpeechPending() const
-{
+bool AudioMixer::SpeechPending() const {
     std::lock_guard<std::mutex> g(d->lock);
     return !d->pendingSpeech.empty() || (!d->clearRequested && d->speechBusy);
 }
 
 int AudioMixer::PlayWave(std::shared_ptr<const WaveData> wave, double playbackRate, int volume,
-                         bool looped)
-{
+                         bool looped) {
     std::shared_ptr<const WaveData> released;
     std::lock_guard<std::mutex> g(d->lock);
     const int id = d->nextVoiceId;
-    d->nextVoiceId = id == INT_MAX ? 1 : id + 1; // ids stay positive, without overflow
-    if (!wave || wave->samples.empty())
-        return id; // nothing to play: the voice has already ended
+    d->nextVoiceId = id == INT_MAX ? 1 : id + 1;   // ids stay positive, without overflow
+    if (!wave || wave->samples.empty()) return id; // nothing to play: the voice has already ended
     // A free slot no render is reading; else the oldest playing voice gives way.
     VoiceSlot* slot = nullptr;
     for (VoiceSlot& s : d->slots)
@@ -410,10 +379,8 @@ int AudioMixer::PlayWave(std::shared_ptr<const WaveData> wave, double playbackRa
         }
     if (!slot)
         for (VoiceSlot& s : d->slots)
-            if (!s.inRender && (!slot || s.id < slot->id))
-                slot = &s;
-    if (!slot)
-        return id;
+            if (!s.inRender && (!slot || s.id < slot->id)) slot = &s;
+    if (!slot) return id;
     released = std::move(slot->wave); // freed after the lock is let go
     slot->wave = std::move(wave);
     slot->id = id;
@@ -426,53 +393,43 @@ int AudioMixer::PlayWave(std::shared_ptr<const WaveData> wave, double playbackRa
 }
 
 namespace {
-VoiceSlot* FindPlaying(std::array<VoiceSlot, kVoiceSlots>& slots, int voice)
-{
+VoiceSlot* FindPlaying(std::array<VoiceSlot, kVoiceSlots>& slots, int voice) {
     for (VoiceSlot& s : slots)
-        if (s.playing && s.id == voice)
-            return &s;
+        if (s.playing && s.id == voice) return &s;
     return nullptr;
 }
 } // namespace
 
-void AudioMixer::StopVoice(int voice)
-{
+void AudioMixer::StopVoice(int voice) {
     {
         std::lock_guard<std::mutex> g(d->lock);
-        if (VoiceSlot* s = FindPlaying(d->slots, voice))
-            s->playing = false;
+        if (VoiceSlot* s = FindPlaying(d->slots, voice)) s->playing = false;
     }
     d->voiceEnded.notify_all();
 }
 
-bool AudioMixer::VoicePlaying(int voice) const
-{
+bool AudioMixer::VoicePlaying(int voice) const {
     std::lock_guard<std::mutex> g(d->lock);
     return FindPlaying(d->slots, voice) != nullptr;
 }
 
-void AudioMixer::SetVoiceRate(int voice, double playbackRate)
-{
+void AudioMixer::SetVoiceRate(int voice, double playbackRate) {
     std::lock_guard<std::mutex> g(d->lock);
-    if (VoiceSlot* s = FindPlaying(d->slots, voice))
-        s->step = playbackRate / d->outputRate;
+    if (VoiceSlot* s = FindPlaying(d->slots, voice)) s->step = playbackRate / d->outputRate;
 }
 
-void AudioMixer::SetVoiceVolume(int voice, int volume)
-{
+void AudioMixer::SetVoiceVolume(int voice, int volume) {
     std::lock_guard<std::mutex> g(d->lock);
-    if (VoiceSlot* s = FindPlaying(d->slots, voice))
-        s->gain = GainForAttenuation(volume);
+    if (VoiceSlot* s = FindPlaying(d->slots, voice)) s->gain = GainForAttenuation(volume);
 }
 
-bool AudioMixer::WaitVoice(int voice, std::chrono::milliseconds timeout) const
-{
+bool AudioMixer::WaitVoice(int voice, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> g(d->lock);
-    return d->voiceEnded.wait_for(g, timeout, [&] { return FindPlaying(d->slots, voice) == nullptr; });
+    return d->voiceEnded.wait_for(g, timeout,
+                                  [&] { return FindPlaying(d->slots, voice) == nullptr; });
 }
 
-AudioMixer& Audio()
-{
+AudioMixer& Audio() {
     // Never destroyed: an audio thread or a speech worker may still reach it
     // while static destructors run at the end of the process.
     static AudioMixer* mixer = new AudioMixer;

@@ -53,7 +53,8 @@ public:
     // playbackRate: the wave's samples per second while playing (a 64-sample
     // period played at 64 x f sounds at f Hz). volume: attenuation in
     // hundredths of a decibel, 0 full, -10000 silence.
-    int PlayWave(std::shared_ptr<const WaveData> wave, double playbackRate, int volume, bool looped);
+    int PlayWave(std::shared_ptr<const WaveData> wave, double playbackRate, int volume,
+                 bool looped);
     void StopVoice(int voice);
     bool VoicePlaying(int voice) const;
     // Changes a playing voice from its next rendered period on; unknown or

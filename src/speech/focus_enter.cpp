@@ -10,12 +10,9 @@ namespace {
 class FocusEnterFilter : public QObject {
 public:
     FocusEnterFilter(QObject* parent, std::function<void()> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
+        : QObject(parent), m_handler(std::move(handler)) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
             Guarded(m_handler);
@@ -27,7 +24,6 @@ private:
 };
 } // namespace
 
-void OnFocusEnter(QWidget* control, std::function<void()> handler)
-{
+void OnFocusEnter(QWidget* control, std::function<void()> handler) {
     control->installEventFilter(new FocusEnterFilter(control, std::move(handler)));
 }

@@ -12,24 +12,20 @@
 #include <cstdio>
 #include <string>
 
-void RaiseWaveNotFound(const QString& name)
-{
+void RaiseWaveNotFound(const QString& name) {
     throw VeltraError(QStringLiteral("Wave '%1' not found").arg(name));
 }
 
 namespace {
 
 // The whole file, read with the C library so that failures carry errno.
-std::vector<uint8_t> ReadBankFile(const QString& fileName)
-{
+std::vector<uint8_t> ReadBankFile(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
     FILE* f = std::fopen(path.constData(), "rb");
-    if (!f)
-        RaiseFileErrorFromErrno(errno);
+    if (!f) RaiseFileErrorFromErrno(errno);
     std::vector<uint8_t> bytes;
     long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
         const int err = errno;
         std::fclose(f);
@@ -45,8 +41,7 @@ std::vector<uint8_t> ReadBankFile(const QString& fileName)
     const int err = errno;
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed)
-        RaiseFileErrorFromErrno(err);
+    if (failed) RaiseFileErrorFromErrno(err);
     bytes.resize(got); // a file that shrank meanwhile reads as truncated
     return bytes;
 }
@@ -55,10 +50,11 @@ std::vector<uint8_t> ReadBankFile(const QString& fileName)
 
 MixerWaveList::MixerWaveList(AudioMixer& mixer) : m_mixer(mixer) {}
 
-MixerWaveList::~MixerWaveList() { StopAll(); }
+MixerWaveList::~MixerWaveList() {
+    StopAll();
+}
 
-void MixerWaveList::StopAll()
-{
+void MixerWaveList::StopAll() {
     for (Item& item : m_items)
         if (item.voice) {
             m_mixer.StopVoice(item.voice);
@@ -66,8 +62,7 @@ void MixerWaveList::StopAll()
         }
 }
 
-void MixerWaveList::LoadFromFile(const QString& fileName)
-{
+void MixerWaveList::LoadFromFile(const QString& fileName) {
     std::vector<soundbank::Wave> waves;
     try {
         const std::vector<uint8_t> bytes = ReadBankFile(fileName);
@@ -92,70 +87,60 @@ void MixerWaveList::LoadFromFile(const QString& fileName)
     m_items = std::move(items);
 }
 
-MixerWaveList::Item& MixerWaveList::Find(const QString& name)
-{
+MixerWaveList::Item& MixerWaveList::Find(const QString& name) {
     for (Item& item : m_items)
-        if (item.name == name)
-            return item;
+        if (item.name == name) return item;
     RaiseWaveNotFound(name);
 }
 
-void MixerWaveList::SetLooped(const QString& name, bool looped) { Find(name).looped = looped; }
+void MixerWaveList::SetLooped(const QString& name, bool looped) {
+    Find(name).looped = looped;
+}
 
-void MixerWaveList::SetFrequency(const QString& name, double samplesPerSecond)
-{
+void MixerWaveList::SetFrequency(const QString& name, double samplesPerSecond) {
     Item& item = Find(name);
     item.rate = samplesPerSecond;
-    if (item.voice)
-        m_mixer.SetVoiceRate(item.voice, samplesPerSecond);
+    if (item.voice) m_mixer.SetVoiceRate(item.voice, samplesPerSecond);
 }
 
-void MixerWaveList::SetVolume(const QString& name, int volume)
-{
+void MixerWaveList::SetVolume(const QString& name, int volume) {
     Item& item = Find(name);
     item.volume = volume;
-    if (item.voice)
-        m_mixer.SetVoiceVolume(item.voice, volume);
+    if (item.voice) m_mixer.SetVoiceVolume(item.voice, volume);
 }
 
-void MixerWaveList::Play(const QString& name) { Start(Find(name)); }
+void MixerWaveList::Play(const QString& name) {
+    Start(Find(name));
+}
 
-void MixerWaveList::Start(Item& item)
-{
-    if (item.voice)
-        m_mixer.StopVoice(item.voice);
+void MixerWaveList::Start(Item& item) {
+    if (item.voice) m_mixer.StopVoice(item.voice);
     item.voice = m_mixer.PlayWave(item.wave, item.rate, item.volume, item.looped);
 }
 
-std::chrono::milliseconds MixerWaveList::WaitBound(const QString& name)
-{
+std::chrono::milliseconds MixerWaveList::WaitBound(const QString& name) {
     return BoundOf(Find(name));
 }
 
-std::chrono::milliseconds MixerWaveList::BoundOf(const Item& item)
-{
+std::chrono::milliseconds MixerWaveList::BoundOf(const Item& item) {
     double seconds = 0;
-    if (item.rate > 0)
-        seconds = static_cast<double>(item.wave->samples.size()) / item.rate;
+    if (item.rate > 0) seconds = static_cast<double>(item.wave->samples.size()) / item.rate;
     // A wave stretched to minutes by a tiny rate still must not freeze the program.
     seconds = std::min(seconds, 60.0);
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1) + kWaitMargin;
 }
 
-void MixerWaveList::PlayAndWait(const QString& name)
-{
+void MixerWaveList::PlayAndWait(const QString& name) {
     Item& item = Find(name);
     const std::chrono::milliseconds bound = BoundOf(item);
     Start(item);
     // A stalled device (or a looped item) must not hold the program forever:
     // past the bound the item is stopped.
-    if (!m_mixer.WaitVoice(item.voice, bound))
-        m_mixer.StopVoice(item.voice);
+    if (!m_mixer.WaitVoice(item.voice, bound)) m_mixer.StopVoice(item.voice);
     item.voice = 0;
 }
 
-void MixerWaveList::Stop(const QString& name)
-{
+void MixerWaveList::Stop(const QString& name) {
     Item& item = Find(name);
     if (item.voice) {
         m_mixer.StopVoice(item.voice);
@@ -163,8 +148,7 @@ void MixerWaveList::Stop(const QString& name)
     }
 }
 
-QStringList MixerWaveList::Names() const
-{
+QStringList MixerWaveList::Names() const {
     QStringList names;
     for (const Item& item : m_items)
         names << item.name;

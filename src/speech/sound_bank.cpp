@@ -11,35 +11,35 @@ namespace {
 // Name length, name of one byte, rate, format, reserved, count, one 16-bit sample.
 constexpr size_t kMinRecordSize = 2 + 1 + 4 + 2 + 2 + 4 + 2;
 
-size_t BytesPerSample(SampleFormat f) { return f == SampleFormat::Pcm16 ? 2 : 4; }
+size_t BytesPerSample(SampleFormat f) {
+    return f == SampleFormat::Pcm16 ? 2 : 4;
+}
 
-bool KnownFormat(uint16_t f)
-{
+bool KnownFormat(uint16_t f) {
     return f == static_cast<uint16_t>(SampleFormat::Pcm16) ||
            f == static_cast<uint16_t>(SampleFormat::Float32);
 }
 
-bool PrintableName(const std::string& name)
-{
+bool PrintableName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
         return c >= 0x21 && c <= 0x7E;
     });
 }
 
-void Put16(std::vector<uint8_t>& out, uint16_t v)
-{
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+std::string Quoted(const std::string& name) {
+    return "'" + name + "'";
+}
 
 // Reads little-endian values from a byte range; the caller has checked the length.
 class Reader {
@@ -48,22 +48,19 @@ public:
 
     size_t remaining() const { return m_size - m_pos; }
     size_t position() const { return m_pos; }
-    uint16_t u16()
-    {
+    uint16_t u16() {
         uint16_t v = static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
         m_pos += 2;
         return v;
     }
-    uint32_t u32()
-    {
+    uint32_t u32() {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
             v |= static_cast<uint32_t>(m_data[m_pos + i]) << (8 * i);
         m_pos += 4;
         return v;
     }
-    std::string bytes(size_t n)
-    {
+    std::string bytes(size_t n) {
         std::string s(reinterpret_cast<const char*>(m_data + m_pos), n);
         m_pos += n;
         return s;
@@ -75,8 +72,7 @@ private:
     size_t m_pos = 0;
 };
 
-void ReadSamples(Reader& r, Wave& w, uint32_t count)
-{
+void ReadSamples(Reader& r, Wave& w, uint32_t count) {
     w.samples.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         if (w.format == SampleFormat::Pcm16) {
@@ -92,11 +88,9 @@ void ReadSamples(Reader& r, Wave& w, uint32_t count)
     }
 }
 
-Wave ReadWave(Reader& r, uint32_t index)
-{
+Wave ReadWave(Reader& r, uint32_t index) {
     const std::string which = "wave " + std::to_string(index + 1);
-    if (r.remaining() < 2)
-        throw FormatError(which + " is missing: the file ends before it");
+    if (r.remaining() < 2) throw FormatError(which + " is missing: the file ends before it");
     const uint16_t nameLength = r.u16();
     if (nameLength == 0 || nameLength > kMaxNameLength)
         throw FormatError(which + " has a name length of " + std::to_string(nameLength) +
@@ -120,8 +114,7 @@ Wave ReadWave(Reader& r, uint32_t index)
     if (!KnownFormat(format))
         throw FormatError(named + ": unknown sample format " + std::to_string(format));
     w.format = static_cast<SampleFormat>(format);
-    if (count == 0)
-        throw FormatError(named + " has no samples");
+    if (count == 0) throw FormatError(named + " has no samples");
     const uint64_t bytes = static_cast<uint64_t>(count) * BytesPerSample(w.format);
     if (bytes > r.remaining())
         throw FormatError(named + ": its " + std::to_string(count) +
@@ -132,8 +125,7 @@ Wave ReadWave(Reader& r, uint32_t index)
 
 } // namespace
 
-std::vector<uint8_t> Encode(const std::vector<Wave>& waves)
-{
+std::vector<uint8_t> Encode(const std::vector<Wave>& waves) {
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     Put16(out, kVersion);
     Put16(out, 0);
@@ -143,8 +135,7 @@ std::vector<uint8_t> Encode(const std::vector<Wave>& waves)
             throw FormatError("wave " + Quoted(w.name) + ": the name cannot be stored");
         if (w.sampleRate < kMinSampleRate || w.sampleRate > kMaxSampleRate)
             throw FormatError("wave " + Quoted(w.name) + ": sample rate out of range");
-        if (w.samples.empty())
-            throw FormatError("wave " + Quoted(w.name) + " has no samples");
+        if (w.samples.empty()) throw FormatError("wave " + Quoted(w.name) + " has no samples");
         Put16(out, static_cast<uint16_t>(w.name.size()));
         out.insert(out.end(), w.name.begin(), w.name.end());
         Put32(out, w.sampleRate);
@@ -165,8 +156,7 @@ std::vector<uint8_t> Encode(const std::vector<Wave>& waves)
     return out;
 }
 
-std::vector<Wave> Decode(const uint8_t* data, size_t size)
-{
+std::vector<Wave> Decode(const uint8_t* data, size_t size) {
     if (size > kMaxFileSize)
         throw FormatError("the file is larger than a sound bank can be (" + std::to_string(size) +
                           " bytes)");

@@ -16,23 +16,18 @@ namespace {
 
 const char* g_fallbackDriver = "dummy";
 
-void PullFromMixer(void* user, Uint8* stream, int len)
-{
+void PullFromMixer(void* user, Uint8* stream, int len) {
     static_cast<AudioMixer*>(user)->Render(reinterpret_cast<float*>(stream),
                                            len / static_cast<int>(sizeof(float)));
 }
 
 // Initialises SDL's audio with the driver SDL chooses (null) or the named one
 // and opens the default device; 0 when it fails, with SDL left closed.
-SDL_AudioDeviceID OpenWithDriver(const char* driver, AudioMixer& mixer)
-{
-    if (driver)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+SDL_AudioDeviceID OpenWithDriver(const char* driver, AudioMixer& mixer) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (driver)
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER); // a later Open tries the real device again
-    if (!initialised)
-        return 0;
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER); // a later Open tries the real device again
+    if (!initialised) return 0;
     SDL_AudioSpec want{};
     want.freq = SoundDevice::kRate;
     want.format = AUDIO_F32SYS;
@@ -43,8 +38,7 @@ SDL_AudioDeviceID OpenWithDriver(const char* driver, AudioMixer& mixer)
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware wants.
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (id == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return id;
 }
 
@@ -64,8 +58,7 @@ struct SoundDevice::Impl {
     std::condition_variable clockWake;
     bool clockStop = false;
 
-    void runClock()
-    {
+    void runClock() {
         std::vector<float> buffer(kFrames);
         const auto period = std::chrono::microseconds(1000000LL * kFrames / kRate);
         auto next = std::chrono::steady_clock::now();
@@ -82,18 +75,19 @@ struct SoundDevice::Impl {
 
 SoundDevice::SoundDevice(AudioMixer& mixer) : d(std::make_unique<Impl>(mixer)) {}
 
-SoundDevice::~SoundDevice() { Close(); }
+SoundDevice::~SoundDevice() {
+    Close();
+}
 
-void SoundDevice::Open()
-{
-    if (IsOpen())
-        return;
+void SoundDevice::Open() {
+    if (IsOpen()) return;
     // SDL would otherwise take over Ctrl+C and the termination signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     d->device = OpenWithDriver(nullptr, d->mixer);
     if (d->device == 0) {
-        std::fprintf(stderr, "veltrabasic: no sound device could be opened (%s); "
-                             "sound cues and speech play silently through SDL's dummy driver\n",
+        std::fprintf(stderr,
+                     "veltrabasic: no sound device could be opened (%s); "
+                     "sound cues and speech play silently through SDL's dummy driver\n",
                      SDL_GetError());
         d->device = OpenWithDriver(g_fallbackDriver, d->mixer);
     }
@@ -102,8 +96,9 @@ void SoundDevice::Open()
         d->driver = QString::fromLatin1(name ? name : "");
         SDL_PauseAudioDevice(d->device, 0);
     } else {
-        std::fprintf(stderr, "veltrabasic: SDL's dummy audio driver failed too (%s); "
-                             "audio is timed by the program's own clock\n",
+        std::fprintf(stderr,
+                     "veltrabasic: SDL's dummy audio driver failed too (%s); "
+                     "audio is timed by the program's own clock\n",
                      SDL_GetError());
         d->driver = QStringLiteral("clock");
         d->clockStop = false;
@@ -112,10 +107,8 @@ void SoundDevice::Open()
     d->hook = AddShutdownHook([this] { Close(); });
 }
 
-void SoundDevice::Close()
-{
-    if (!IsOpen())
-        return;
+void SoundDevice::Close() {
+    if (!IsOpen()) return;
     if (d->hook) {
         RemoveShutdownHook(d->hook);
         d->hook = 0;
@@ -136,11 +129,14 @@ void SoundDevice::Close()
     d->driver.clear();
 }
 
-bool SoundDevice::IsOpen() const { return d->device != 0 || d->clock.joinable(); }
+bool SoundDevice::IsOpen() const {
+    return d->device != 0 || d->clock.joinable();
+}
 
-QString SoundDevice::DriverName() const { return d->driver; }
+QString SoundDevice::DriverName() const {
+    return d->driver;
+}
 
-void SoundDevice::SetFallbackDriverForTesting(const char* driver)
-{
+void SoundDevice::SetFallbackDriverForTesting(const char* driver) {
     g_fallbackDriver = driver ? driver : "dummy";
 }

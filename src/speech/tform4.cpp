@@ -19,8 +19,7 @@
 namespace {
 const QString kBlank = QStringLiteral(" ");
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, QWidget* buddy)
-{
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, QWidget* buddy) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
@@ -28,8 +27,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, QWidget* budd
     return label;
 }
 
-TTrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y)
-{
+TTrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y) {
     auto* bar = new TTrackBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setGeometry(x, y, 150, 45);
@@ -37,8 +35,7 @@ TTrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y)
     return bar;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int width)
-{
+QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int width) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, width, 25);
@@ -46,15 +43,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int wid
 }
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent)
-{
+TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     BuildControls();
     WireHandlers();
 }
 
-void TForm4::BuildControls()
-{
+void TForm4::BuildControls() {
     resize(521, 388);
 
     voicelist = new QListWidget(this);
@@ -87,8 +82,7 @@ void TForm4::BuildControls()
     setTabOrder(vyberhlasbitbtn, closebitbtn);
 }
 
-void TForm4::WireHandlers()
-{
+void TForm4::WireHandlers() {
     connect(vyberhlasbitbtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(closebitbtn, &QPushButton::clicked, this, &QDialog::reject);
     // Every way of closing (buttons, Escape, the close box) ends in done().
@@ -111,8 +105,7 @@ void TForm4::WireHandlers()
     OnFocusEnter(closebitbtn, [this] { closebitbtnEnter(); });
 }
 
-void TForm4::FormCreate()
-{
+void TForm4::FormCreate() {
     // Connect the desktop voice and create the notification sink first.
     // Should that fail, the error is shown and the dialog is set up all the
     // same: the chosen-voice engines do not need the desktop voice.
@@ -130,110 +123,101 @@ void TForm4::FormCreate()
 
     Settings().voiceallowed =
         ConfigFile().ReadBool(QStringLiteral("voice"), QStringLiteral("voiceallowed"), true);
-    if (Settings().voiceallowed)
-        FillVoiceList(*this);
+    if (Settings().voiceallowed) FillVoiceList(*this);
 }
 
-bool TForm4::event(QEvent* e)
-{
+bool TForm4::event(QEvent* e) {
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate)
-        Guarded([this] { FormActivate(); });
+    if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
     return handled;
 }
 
-void TForm4::FormActivate()
-{
+void TForm4::FormActivate() {
     SpeakAndWait(Str(11));
     SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
     VoiceDialogAnnounced = true;
 }
 
-void TForm4::FormClose() { VoiceDialogAnnounced = false; }
+void TForm4::FormClose() {
+    VoiceDialogAnnounced = false;
+}
 
-void TForm4::SelectVoiceRow(int row)
-{
+void TForm4::SelectVoiceRow(int row) {
     const QSignalBlocker quiet(voicelist);
     voicelist->setCurrentRow(row);
 }
 
-QString TForm4::SelectedVoice() const
-{
+QString TForm4::SelectedVoice() const {
     const QListWidgetItem* item = voicelist->currentItem();
     return item ? item->text() : QString();
 }
 
-void TForm4::ResetAudioWhenActive()
-{
-    if (!isActiveWindow())
-        return;
+void TForm4::ResetAudioWhenActive() {
+    if (!isActiveWindow()) return;
     if (std::shared_ptr<ITTSCentralA> engine = SpeechEngines().engine)
         CheckResult(engine->AudioReset());
 }
 
-void TForm4::voicelistClick(QObject*)
-{
+void TForm4::voicelistClick(QObject*) {
     SpeechEngineState& s = SpeechEngines();
-    if (!s.enumerator)
-        return;
+    if (!s.enumerator) return;
     ResetAudioWhenActive();
     const int row = voicelist->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     std::optional<TTSMODEINFOA> mode = ModeAt(*s.enumerator, row);
     // A mode the enumerator no longer lists keeps the voice taken before.
-    if (mode)
-        s.selectedMode = std::move(mode);
-    if (isActiveWindow())
-        SpeakAndWait(SelectedVoice());
+    if (mode) s.selectedMode = std::move(mode);
+    if (isActiveWindow()) SpeakAndWait(SelectedVoice());
 }
 
-void TForm4::voicelistEnter()
-{
-    if (!VoiceDialogAnnounced)
-        return;
+void TForm4::voicelistEnter() {
+    if (!VoiceDialogAnnounced) return;
     ResetAudioWhenActive();
     SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
 }
 
-void TForm4::SpeakLabelAndValue(const QLabel* label, const TTrackBar* bar)
-{
+void TForm4::SpeakLabelAndValue(const QLabel* label, const TTrackBar* bar) {
     ResetAudioWhenActive();
     SpeakAndWait(label->text() + kBlank + QString::number(bar->Position()));
 }
 
-void TForm4::pitchtbEnter() { SpeakLabelAndValue(pitchstatic, pitchtb); }
-void TForm4::speedtbEnter() { SpeakLabelAndValue(speedstatic, speedtb); }
-void TForm4::volumetbEnter() { SpeakLabelAndValue(volumestatic, volumetb); }
+void TForm4::pitchtbEnter() {
+    SpeakLabelAndValue(pitchstatic, pitchtb);
+}
+void TForm4::speedtbEnter() {
+    SpeakLabelAndValue(speedstatic, speedtb);
+}
+void TForm4::volumetbEnter() {
+    SpeakLabelAndValue(volumestatic, volumetb);
+}
 
-void TForm4::vyberhlasbitbtnEnter()
-{
+void TForm4::vyberhlasbitbtnEnter() {
     ResetAudioWhenActive();
     SpeakAndWait(vyberhlasbitbtn->text());
 }
 
-void TForm4::closebitbtnEnter()
-{
+void TForm4::closebitbtnEnter() {
     ResetAudioWhenActive();
     SpeakAndWait(closebitbtn->text());
 }
 
-void TForm4::ApplyChange(const char* tagName, int tagValue, int spokenValue)
-{
+void TForm4::ApplyChange(const char* tagName, int tagValue, int spokenValue) {
     std::shared_ptr<ITTSCentralA> engine = SpeechEngines().engine;
-    if (!engine)
-        return;
+    if (!engine) return;
     CheckResult(engine->AudioReset());
-    const QByteArray tag = QByteArrayLiteral("\\") + tagName + '=' + QByteArray::number(tagValue) + '\\';
+    const QByteArray tag =
+        QByteArrayLiteral("\\") + tagName + '=' + QByteArray::number(tagValue) + '\\';
     CheckResult(engine->Inject(tag));
-    if (isActiveWindow())
-        SpeakAndWait(QString::number(spokenValue));
+    if (isActiveWindow()) SpeakAndWait(QString::number(spokenValue));
 }
 
-void TForm4::speedtbChange() { ApplyChange("Spd", speedtb->Position(), speedtb->Position()); }
-void TForm4::pitchtbChange() { ApplyChange("Pit", pitchtb->Position(), pitchtb->Position()); }
+void TForm4::speedtbChange() {
+    ApplyChange("Spd", speedtb->Position(), speedtb->Position());
+}
+void TForm4::pitchtbChange() {
+    ApplyChange("Pit", pitchtb->Position(), pitchtb->Position());
+}
 
-void TForm4::volumetbChange()
-{
+void TForm4::volumetbChange() {
     ApplyChange("Vol", volumetb->Position() * 256, volumetb->Position());
 }

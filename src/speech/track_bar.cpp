@@ -4,8 +4,7 @@
 
 #include <QKeyEvent>
 
-TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
-{
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, 10);
     setValue(0);
     setSingleStep(1);
@@ -16,19 +15,27 @@ TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
     connect(this, &QAbstractSlider::valueChanged, this, [this] { Changed(); });
 }
 
-void TTrackBar::keyPressEvent(QKeyEvent* event)
-{
+void TTrackBar::keyPressEvent(QKeyEvent* event) {
     // Qt raises a horizontal bar's value on Up and PageUp; the desktop track
     // bar lowers it, as Left does. Left, Right, Home and End stay Qt's.
     if (orientation() == Qt::Horizontal &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         SliderAction action = SliderNoAction;
         switch (event->key()) {
-        case Qt::Key_Up: action = SliderSingleStepSub; break;
-        case Qt::Key_Down: action = SliderSingleStepAdd; break;
-        case Qt::Key_PageUp: action = SliderPageStepSub; break;
-        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
-        default: break;
+        case Qt::Key_Up:
+            action = SliderSingleStepSub;
+            break;
+        case Qt::Key_Down:
+            action = SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = SliderPageStepAdd;
+            break;
+        default:
+            break;
         }
         if (action != SliderNoAction) {
             triggerAction(action);
@@ -39,20 +46,16 @@ void TTrackBar::keyPressEvent(QKeyEvent* event)
     QSlider::keyPressEvent(event);
 }
 
-template <typename F> void TTrackBar::FromCode(F change)
-{
+template <typename F> void TTrackBar::FromCode(F change) {
     ++m_codeChanges;
     m_error = nullptr;
     change();
     --m_codeChanges;
-    if (std::exception_ptr error = std::exchange(m_error, nullptr))
-        std::rethrow_exception(error);
+    if (std::exception_ptr error = std::exchange(m_error, nullptr)) std::rethrow_exception(error);
 }
 
-void TTrackBar::Changed()
-{
-    if (!onChange)
-        return;
+void TTrackBar::Changed() {
+    if (!onChange) return;
     if (m_codeChanges == 0) {
         Guarded(onChange);
         return;
@@ -66,23 +69,20 @@ void TTrackBar::Changed()
     }
 }
 
-void TTrackBar::SetMax(int value)
-{
-    if (value < minimum() || value == maximum())
-        return;
+void TTrackBar::SetMax(int value) {
+    if (value < minimum() || value == maximum()) return;
     FromCode([&] { setMaximum(value); });
 }
 
-void TTrackBar::SetMin(int value)
-{
-    if (value > maximum() || value == minimum())
-        return;
+void TTrackBar::SetMin(int value) {
+    if (value > maximum() || value == minimum()) return;
     FromCode([&] { setMinimum(value); });
 }
 
-void TTrackBar::SetPosition(int value)
-{
+void TTrackBar::SetPosition(int value) {
     FromCode([&] { setValue(value); });
 }
 
-void TTrackBar::SetFrequency(int ticks) { setTickInterval(ticks); }
+void TTrackBar::SetFrequency(int ticks) {
+    setTickInterval(ticks);
+}

@@ -16,17 +16,18 @@ constexpr int kVoiceOffText = 18;
 constexpr int kVoiceSelectedText = 19;
 } // namespace
 
-QString NoVoicesAvailableText()
-{
+QString NoVoicesAvailableText() {
     switch (CurrentLanguage()) {
-    case 1000: return QStringLiteral("Žádné hlasy nejsou k dispozici.");
-    case 3000: return QStringLiteral("Žiadne hlasy nie sú k dispozícii.");
-    default: return QStringLiteral("No voices are available.");
+    case 1000:
+        return QStringLiteral("Žádné hlasy nejsou k dispozici.");
+    case 3000:
+        return QStringLiteral("Žiadne hlasy nie sú k dispozícii.");
+    default:
+        return QStringLiteral("No voices are available.");
     }
 }
 
-void RunVoiceMenu(TForm4& dialog, const QString& mainCaption)
-{
+void RunVoiceMenu(TForm4& dialog, const QString& mainCaption) {
     if (!Settings().voiceallowed) {
         ShowMessage(Str(kVoiceOffText));
         return;
@@ -52,11 +53,9 @@ void RunVoiceMenu(TForm4& dialog, const QString& mainCaption)
     }
 }
 
-void RunVoiceMenu()
-{
+void RunVoiceMenu() {
     TForm4* dialog = Windows().form4;
-    if (!dialog)
-        return;
+    if (!dialog) return;
     const QString caption = Windows().form1 ? Windows().form1->windowTitle() : QString();
     RunVoiceMenu(*dialog, caption);
 }

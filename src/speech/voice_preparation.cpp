@@ -8,10 +8,8 @@
 
 #include <QListWidget>
 
-void PrepareVoiceForStart(TForm4& dialog)
-{
-    if (!Settings().voiceallowed || dialog.voicelist->count() == 0)
-        return;
+void PrepareVoiceForStart(TForm4& dialog) {
+    if (!Settings().voiceallowed || dialog.voicelist->count() == 0) return;
     LoadVoiceSettings(dialog);
     if (!Speech().SpeechReady) {
         SelectEngine(dialog);
@@ -20,8 +18,6 @@ void PrepareVoiceForStart(TForm4& dialog)
     }
 }
 
-void PrepareVoiceForStart()
-{
-    if (TForm4* dialog = Windows().form4)
-        PrepareVoiceForStart(*dialog);
+void PrepareVoiceForStart() {
+    if (TForm4* dialog = Windows().form4) PrepareVoiceForStart(*dialog);
 }

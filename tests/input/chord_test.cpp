@@ -21,10 +21,10 @@ struct PhysicalKey {
     int qtKey;
 };
 
-constexpr PhysicalKey F{scancode::F, Qt::Key_F}, D{scancode::D, Qt::Key_D}, S{scancode::S, Qt::Key_S},
-    J{scancode::J, Qt::Key_J}, K{scancode::K, Qt::Key_K}, L{scancode::L, Qt::Key_L},
-    Space{scancode::Space, Qt::Key_Space}, Digit1{10, Qt::Key_1}, Enter{36, Qt::Key_Return},
-    ShiftKey{50, Qt::Key_Shift}, G{42, Qt::Key_G};
+constexpr PhysicalKey F{scancode::F, Qt::Key_F}, D{scancode::D, Qt::Key_D},
+    S{scancode::S, Qt::Key_S}, J{scancode::J, Qt::Key_J}, K{scancode::K, Qt::Key_K},
+    L{scancode::L, Qt::Key_L}, Space{scancode::Space, Qt::Key_Space}, Digit1{10, Qt::Key_1},
+    Enter{36, Qt::Key_Return}, ShiftKey{50, Qt::Key_Shift}, G{42, Qt::Key_G};
 
 // Records the chord that ReadChord finds while each key press is handled.
 class ChordProbe : public QWidget {
@@ -32,16 +32,14 @@ public:
     QString lastChord;
 
 protected:
-    void keyPressEvent(QKeyEvent*) override
-    {
+    void keyPressEvent(QKeyEvent*) override {
         ReadChord();
         lastChord = Braille().brlchord;
     }
 };
 
 // Sends the event through the application, as a real key would arrive.
-void Send(QWidget& target, QEvent::Type type, PhysicalKey key, bool withScanCode)
-{
+void Send(QWidget& target, QEvent::Type type, PhysicalKey key, bool withScanCode) {
     QKeyEvent event(type, key.qtKey, Qt::NoModifier, withScanCode ? key.scanCode : 0, 0, 0);
     QCoreApplication::sendEvent(&target, &event);
 }
@@ -54,8 +52,7 @@ struct ReadCase {
 
 class ChordReading : public ::testing::TestWithParam<std::tuple<ReadCase, bool>> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         KeyStateTracker::instance().install();
         KeyStateTracker::instance().clear();
         Braille() = BrailleState();
@@ -63,8 +60,7 @@ protected:
     void TearDown() override { KeyStateTracker::instance().clear(); }
 };
 
-TEST_P(ChordReading, GivesThePatternOfTheHeldKeys)
-{
+TEST_P(ChordReading, GivesThePatternOfTheHeldKeys) {
     const auto& [c, withScanCodes] = GetParam();
     ChordProbe probe;
     for (const PhysicalKey& key : c.held)
@@ -79,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(ReadCase{"FAndJ", {F, J}, "14"}, ReadCase{"JThenF", {J, F}, "14"},
                           ReadCase{"AllSixDots", {L, K, J, S, D, F}, "123456"},
-                          ReadCase{"FWithSpace", {Space, F}, "1"}, ReadCase{"SpaceAlone", {Space}, " "},
-                          ReadCase{"SingleDot6", {L}, "6"}, ReadCase{"Dots3456", {S, J, K, L}, "3456"},
+                          ReadCase{"FWithSpace", {Space, F}, "1"},
+                          ReadCase{"SpaceAlone", {Space}, " "}, ReadCase{"SingleDot6", {L}, "6"},
+                          ReadCase{"Dots3456", {S, J, K, L}, "3456"},
                           ReadCase{"DigitKey", {Digit1}, ""}, ReadCase{"Enter", {Enter}, ""},
                           ReadCase{"OtherLetterIgnored", {F, G}, "1"},
                           ReadCase{"ShiftIgnored", {ShiftKey, D, K}, "25"},
@@ -91,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_ByScanCode" : "_ByKeyCode");
     });
 
-TEST(ChordReadingState, UsesTheStateAsOfEachEvent)
-{
+TEST(ChordReadingState, UsesTheStateAsOfEachEvent) {
     KeyStateTracker::instance().install();
     KeyStateTracker::instance().clear();
     ChordProbe probe;
@@ -112,8 +108,7 @@ TEST(ChordReadingState, UsesTheStateAsOfEachEvent)
     KeyStateTracker::instance().clear();
 }
 
-TEST(ChordReadingState, TakesDotKeysByPositionUnderAnyLayout)
-{
+TEST(ChordReadingState, TakesDotKeysByPositionUnderAnyLayout) {
     // On a layout where the home-row keys carry other letters, the key at
     // F's place is dot 1 and a key reporting "F" elsewhere is no dot key.
     KeyStateTracker::instance().install();
@@ -169,21 +164,18 @@ struct TranslateCase {
 
 class ChordTranslation : public ::testing::TestWithParam<TranslateCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetBrailleTable();
         Braille() = BrailleState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetBrailleTable();
         Braille() = BrailleState();
     }
     TestEnvironment env;
 };
 
-TEST_P(ChordTranslation, ProducesTextAndKeepsThePrefix)
-{
+TEST_P(ChordTranslation, ProducesTextAndKeepsThePrefix) {
     const TranslateCase& c = GetParam();
     if (!c.emptyTable) {
         env.writeFile(QStringLiteral("czech.vbt"), kTable);
@@ -206,29 +198,47 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"FirstRowWins", false, "", {{"14", "x", ""}}},
         TranslateCase{"MultiCharacterText", false, "", {{"2", "ch", ""}}},
         TranslateCase{"UnknownPatternGivesNothing", false, "", {{"123", "", ""}}},
-        TranslateCase{"CapitalThenLetterThenSameChord", false, "",
+        TranslateCase{"CapitalThenLetterThenSameChord",
+                      false,
+                      "",
                       {{"6", "", "#cap"}, {"14", "X", ""}, {"14", "x", ""}}},
-        TranslateCase{"CapitalWaitsForALetterOfItsSection", false, "",
+        TranslateCase{"CapitalWaitsForALetterOfItsSection",
+                      false,
+                      "",
                       {{"6", "", "#cap"}, {"12", "", "#cap"}, {"1", "A", ""}}},
-        TranslateCase{"OtherPrefixLastsUntilSpace", false, "",
+        TranslateCase{"OtherPrefixLastsUntilSpace",
+                      false,
+                      "",
                       {{"3456", "", "#num"},
                        {"1", "1", "#num"},
                        {"12", "2", "#num"},
                        {"14", "", "#num"},
                        {" ", " ", ""},
                        {"14", "x", ""}}},
-        TranslateCase{"PrefixReplacesPrefix", false, "",
+        TranslateCase{"PrefixReplacesPrefix",
+                      false,
+                      "",
                       {{"6", "", "#cap"}, {"46", "", "#it"}, {"1", "i", "#it"}, {"1", "i", "#it"}}},
-        TranslateCase{"PrefixChordRepeated", false, "", {{"6", "", "#cap"}, {"6", "", "#cap"}, {"1", "A", ""}}},
-        TranslateCase{"PrefixComesBeforeACharacterWithTheSameDots", false, "",
+        TranslateCase{"PrefixChordRepeated",
+                      false,
+                      "",
+                      {{"6", "", "#cap"}, {"6", "", "#cap"}, {"1", "A", ""}}},
+        TranslateCase{"PrefixComesBeforeACharacterWithTheSameDots",
+                      false,
+                      "",
                       {{"3456", "", "#num"}, {"3456", "", "#num"}}},
-        TranslateCase{"SpaceEndsTheCapitalSign", false, "", {{"6", "", "#cap"}, {" ", " ", ""}, {"1", "a", ""}}},
+        TranslateCase{"SpaceEndsTheCapitalSign",
+                      false,
+                      "",
+                      {{"6", "", "#cap"}, {" ", " ", ""}, {"1", "a", ""}}},
         TranslateCase{"EmptyPatternMatchesOnlyEmptyDots", false, "#num", {{"", "", "#num"}}},
         TranslateCase{"EmptyPatternWithoutPrefix", false, "", {{"", "e", ""}}},
         TranslateCase{"SectionOfNoPrefixIsNeverReached", false, "", {{"1", "a", ""}}},
-        TranslateCase{"ComparisonIsExact", false, "", {{"41", "", ""}, {"1 ", "", ""}, {"01", "", ""}}},
+        TranslateCase{
+            "ComparisonIsExact", false, "", {{"41", "", ""}, {"1 ", "", ""}, {"01", "", ""}}},
         TranslateCase{"SpaceWithEmptyTables", true, "#cap", {{" ", " ", ""}}},
-        TranslateCase{"EmptyTablesGiveNothing", true, "", {{"1", "", ""}, {"6", "", ""}, {"", "", ""}}},
+        TranslateCase{
+            "EmptyTablesGiveNothing", true, "", {{"1", "", ""}, {"6", "", ""}, {"", "", ""}}},
         TranslateCase{"ActivePrefixKeptWithEmptyTables", true, "#num", {{"1", "", "#num"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

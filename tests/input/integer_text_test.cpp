@@ -15,8 +15,7 @@ struct ValidCase {
 
 class IntegerText : public ::testing::TestWithParam<ValidCase> {};
 
-TEST_P(IntegerText, ReadsTheValue)
-{
+TEST_P(IntegerText, ReadsTheValue) {
     const QString text = QString::fromLatin1(GetParam().text);
     EXPECT_EQ(ParseInteger(text), std::optional<int32_t>(GetParam().value));
     EXPECT_EQ(StrToInt(text), GetParam().value);
@@ -24,18 +23,19 @@ TEST_P(IntegerText, ReadsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Valid, IntegerText,
-    ::testing::Values(ValidCase{"Decimal", "65", 65}, ValidCase{"Zero", "0", 0},
-                      ValidCase{"LeadingZeros", "007", 7}, ValidCase{"LeadingSpaces", "   65", 65},
-                      ValidCase{"PlusSign", "+65", 65}, ValidCase{"MinusSign", "-1", -1},
-                      ValidCase{"SpacesThenSign", "  -300", -300},
-                      ValidCase{"DollarHex", "$41", 0x41}, ValidCase{"DollarHexLowerCase", "$ff", 255},
-                      ValidCase{"ZeroXHex", "0x1A", 0x1A}, ValidCase{"ZeroCapitalXHex", "0X1a", 0x1A},
-                      ValidCase{"SignedHex", "-$10", -16}, ValidCase{"SpacesSignedZeroX", " +0x7F", 127},
-                      ValidCase{"LargestDecimal", "2147483647", 2147483647},
-                      ValidCase{"SmallestDecimal", "-2147483648", INT32_MIN},
-                      ValidCase{"AllHexBitsAreMinusOne", "$FFFFFFFF", -1},
-                      ValidCase{"HexSignBit", "0x80000000", INT32_MIN},
-                      ValidCase{"ManyLeadingZerosDoNotOverflow", "000000000000000000000012", 12}),
+    ::testing::Values(
+        ValidCase{"Decimal", "65", 65}, ValidCase{"Zero", "0", 0},
+        ValidCase{"LeadingZeros", "007", 7}, ValidCase{"LeadingSpaces", "   65", 65},
+        ValidCase{"PlusSign", "+65", 65}, ValidCase{"MinusSign", "-1", -1},
+        ValidCase{"SpacesThenSign", "  -300", -300}, ValidCase{"DollarHex", "$41", 0x41},
+        ValidCase{"DollarHexLowerCase", "$ff", 255}, ValidCase{"ZeroXHex", "0x1A", 0x1A},
+        ValidCase{"ZeroCapitalXHex", "0X1a", 0x1A}, ValidCase{"SignedHex", "-$10", -16},
+        ValidCase{"SpacesSignedZeroX", " +0x7F", 127},
+        ValidCase{"LargestDecimal", "2147483647", 2147483647},
+        ValidCase{"SmallestDecimal", "-2147483648", INT32_MIN},
+        ValidCase{"AllHexBitsAreMinusOne", "$FFFFFFFF", -1},
+        ValidCase{"HexSignBit", "0x80000000", INT32_MIN},
+        ValidCase{"ManyLeadingZerosDoNotOverflow", "000000000000000000000012", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
@@ -45,8 +45,7 @@ struct InvalidCase {
 
 class NotAnInteger : public ::testing::TestWithParam<InvalidCase> {};
 
-TEST_P(NotAnInteger, IsRejectedWithTheConversionMessage)
-{
+TEST_P(NotAnInteger, IsRejectedWithTheConversionMessage) {
     const QString text = QString::fromUtf8(GetParam().text);
     EXPECT_EQ(ParseInteger(text), std::nullopt);
     try {

@@ -12,8 +12,7 @@ struct KeyCase {
 
 class KeyMapping : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyMapping, GivesTheVirtualKeyCode)
-{
+TEST_P(KeyMapping, GivesTheVirtualKeyCode) {
     EXPECT_EQ(VirtualKeyFromQtKey(GetParam().qtKey), GetParam().virtualKey);
 }
 
@@ -26,22 +25,21 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Home", Qt::Key_Home, 36}, KeyCase{"End", Qt::Key_End, 35},
                       KeyCase{"Backspace", Qt::Key_Backspace, 8},
                       KeyCase{"Delete", Qt::Key_Delete, 46}, KeyCase{"Escape", Qt::Key_Escape, 27},
-                      KeyCase{"Return", Qt::Key_Return, 13}, KeyCase{"KeypadEnter", Qt::Key_Enter, 13},
-                      KeyCase{"F1", Qt::Key_F1, 112}, KeyCase{"F4", Qt::Key_F4, 115},
-                      KeyCase{"F24", Qt::Key_F24, 135}, KeyCase{"Slash", Qt::Key_Slash, 191},
+                      KeyCase{"Return", Qt::Key_Return, 13},
+                      KeyCase{"KeypadEnter", Qt::Key_Enter, 13}, KeyCase{"F1", Qt::Key_F1, 112},
+                      KeyCase{"F4", Qt::Key_F4, 115}, KeyCase{"F24", Qt::Key_F24, 135},
+                      KeyCase{"Slash", Qt::Key_Slash, 191},
                       KeyCase{"QuestionMark", Qt::Key_Question, 191},
                       KeyCase{"Unmapped", Qt::Key_Launch0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-QKeyEvent Key(QEvent::Type type, int key, quint32 scanCode, bool autoRepeat = false)
-{
+QKeyEvent Key(QEvent::Type type, int key, quint32 scanCode, bool autoRepeat = false) {
     return QKeyEvent(type, key, Qt::NoModifier, scanCode, 0, 0, QString(), autoRepeat);
 }
 } // namespace
 
-TEST(KeyState, TracksPhysicalKeysByScanCodeEvenWhenTheKeyCodeChanges)
-{
+TEST(KeyState, TracksPhysicalKeysByScanCodeEvenWhenTheKeyCodeChanges) {
     KeyStateTracker& t = KeyStateTracker::instance();
     t.clear();
     // Press "1", press Shift, release reports "!" (the scan code stays).
@@ -62,8 +60,7 @@ TEST(KeyState, TracksPhysicalKeysByScanCodeEvenWhenTheKeyCodeChanges)
     EXPECT_FALSE(t.isDown(scancode::J, Qt::Key_J));
 }
 
-TEST(KeyState, FallsBackToTheKeyCodeWithoutScanCodes)
-{
+TEST(KeyState, FallsBackToTheKeyCodeWithoutScanCodes) {
     KeyStateTracker& t = KeyStateTracker::instance();
     t.clear();
     t.record(Key(QEvent::KeyPress, Qt::Key_S, 0));

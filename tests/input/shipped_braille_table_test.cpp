@@ -23,8 +23,7 @@ constexpr quint32 kDotScanCodes[] = {scancode::F, scancode::D, scancode::S,
 class ChordTypist : public QWidget {
 public:
     // The dots as digits, or " " for the space bar.
-    QString Type(const char* dots)
-    {
+    QString Type(const char* dots) {
         for (const char* d = dots; *d; ++d)
             Send(QEvent::KeyPress, ScanCode(*d));
         const QString text = TranslateChord(Braille().brlchord);
@@ -37,10 +36,11 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ReadChord(); }
 
 private:
-    static quint32 ScanCode(char key) { return key == ' ' ? scancode::Space : kDotScanCodes[key - '1']; }
+    static quint32 ScanCode(char key) {
+        return key == ' ' ? scancode::Space : kDotScanCodes[key - '1'];
+    }
 
-    void Send(QEvent::Type type, quint32 scanCode)
-    {
+    void Send(QEvent::Type type, quint32 scanCode) {
         // The key codes say nothing here: only the physical keys count.
         QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, scanCode, 0, 0);
         QCoreApplication::sendEvent(this, &event);
@@ -49,8 +49,7 @@ private:
 
 class ShippedBrailleTable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetBrailleTable();
         Braille() = BrailleState();
         KeyStateTracker::instance().install();
@@ -61,8 +60,7 @@ protected:
         BrailleTable().brailletablefile = QStringLiteral("czech.vbt");
         LoadBrailleTable();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetBrailleTable();
         Braille() = BrailleState();
     }
@@ -80,8 +78,7 @@ struct Letter {
 
 class CzechLetter : public ShippedBrailleTable, public ::testing::WithParamInterface<Letter> {};
 
-TEST_P(CzechLetter, TypesTheSmallLetterAndAfterTheCapitalSignTheCapital)
-{
+TEST_P(CzechLetter, TypesTheSmallLetterAndAfterTheCapitalSignTheCapital) {
     const Letter& l = GetParam();
     EXPECT_EQ(typist.Type(l.dots), QString::fromUtf8(l.small));
     EXPECT_EQ(typist.Type("6"), QString());
@@ -92,21 +89,21 @@ TEST_P(CzechLetter, TypesTheSmallLetterAndAfterTheCapitalSignTheCapital)
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, CzechLetter,
-    ::testing::Values(
-        Letter{"a", "A", "1"}, Letter{"á", "Á", "16"}, Letter{"b", "B", "12"}, Letter{"c", "C", "14"},
-        Letter{"č", "Č", "146"}, Letter{"d", "D", "145"}, Letter{"ď", "Ď", "1456"},
-        Letter{"e", "E", "15"}, Letter{"é", "É", "345"}, Letter{"ě", "Ě", "126"},
-        Letter{"f", "F", "124"}, Letter{"g", "G", "1245"}, Letter{"h", "H", "125"},
-        Letter{"i", "I", "24"}, Letter{"í", "Í", "34"}, Letter{"j", "J", "245"},
-        Letter{"k", "K", "13"}, Letter{"l", "L", "123"}, Letter{"m", "M", "134"},
-        Letter{"n", "N", "1345"}, Letter{"ň", "Ň", "1246"}, Letter{"o", "O", "135"},
-        Letter{"ó", "Ó", "246"}, Letter{"p", "P", "1234"}, Letter{"q", "Q", "12345"},
-        Letter{"r", "R", "1235"}, Letter{"ř", "Ř", "2456"}, Letter{"s", "S", "234"},
-        Letter{"š", "Š", "156"}, Letter{"t", "T", "2345"}, Letter{"ť", "Ť", "1256"},
-        Letter{"u", "U", "136"}, Letter{"ú", "Ú", "346"}, Letter{"ů", "Ů", "23456"},
-        Letter{"v", "V", "1236"}, Letter{"w", "W", "12356"}, Letter{"x", "X", "1346"},
-        Letter{"y", "Y", "13456"}, Letter{"ý", "Ý", "12346"}, Letter{"z", "Z", "1356"},
-        Letter{"ž", "Ž", "2346"}),
+    ::testing::Values(Letter{"a", "A", "1"}, Letter{"á", "Á", "16"}, Letter{"b", "B", "12"},
+                      Letter{"c", "C", "14"}, Letter{"č", "Č", "146"}, Letter{"d", "D", "145"},
+                      Letter{"ď", "Ď", "1456"}, Letter{"e", "E", "15"}, Letter{"é", "É", "345"},
+                      Letter{"ě", "Ě", "126"}, Letter{"f", "F", "124"}, Letter{"g", "G", "1245"},
+                      Letter{"h", "H", "125"}, Letter{"i", "I", "24"}, Letter{"í", "Í", "34"},
+                      Letter{"j", "J", "245"}, Letter{"k", "K", "13"}, Letter{"l", "L", "123"},
+                      Letter{"m", "M", "134"}, Letter{"n", "N", "1345"}, Letter{"ň", "Ň", "1246"},
+                      Letter{"o", "O", "135"}, Letter{"ó", "Ó", "246"}, Letter{"p", "P", "1234"},
+                      Letter{"q", "Q", "12345"}, Letter{"r", "R", "1235"}, Letter{"ř", "Ř", "2456"},
+                      Letter{"s", "S", "234"}, Letter{"š", "Š", "156"}, Letter{"t", "T", "2345"},
+                      Letter{"ť", "Ť", "1256"}, Letter{"u", "U", "136"}, Letter{"ú", "Ú", "346"},
+                      Letter{"ů", "Ů", "23456"}, Letter{"v", "V", "1236"},
+                      Letter{"w", "W", "12356"}, Letter{"x", "X", "1346"},
+                      Letter{"y", "Y", "13456"}, Letter{"ý", "Ý", "12346"},
+                      Letter{"z", "Z", "1356"}, Letter{"ž", "Ž", "2346"}),
     [](const auto& info) {
         // Test names must be ASCII: name the letter by its position.
         return "Letter" + std::to_string(info.index + 1) + "_" + info.param.dots;
@@ -118,10 +115,10 @@ struct Typed {
     const char* text;
 };
 
-class ShippedTableTyping : public ShippedBrailleTable, public ::testing::WithParamInterface<Typed> {};
+class ShippedTableTyping : public ShippedBrailleTable,
+                           public ::testing::WithParamInterface<Typed> {};
 
-TEST_P(ShippedTableTyping, ProducesTheText)
-{
+TEST_P(ShippedTableTyping, ProducesTheText) {
     QString text;
     for (const char* chord : GetParam().chords)
         text += typist.Type(chord);
@@ -137,9 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         Typed{"DecimalNumber", {"3456", "14", "2", "15"}, "3,5"},
         Typed{"NumberModeEndsAtSpace", {"3456", "12", " ", "12"}, "2 b"},
         Typed{"Word", {"6", "1234", "135", "2456", "16", "145"}, "Pořád"},
-        Typed{"Sentence", {"6", "145", "135", "12", "1235", "16", "2", " ", "1", "1345", "135", "26", "235"},
+        Typed{"Sentence",
+              {"6", "145", "135", "12", "1235", "16", "2", " ", "1", "1345", "135", "26", "235"},
               "Dobrá, ano?!"},
-        Typed{"Punctuation", {"25", "23", "36", "236", "356", "2356", "4", "35", "256", "12456", "456"},
+        Typed{"Punctuation",
+              {"25", "23", "36", "236", "356", "2356", "4", "35", "256", "12456", "456"},
               ":;-()\"'*+/|"}),
     [](const auto& info) { return std::string(info.param.name); });
 

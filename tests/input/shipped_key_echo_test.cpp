@@ -17,16 +17,13 @@ struct EchoFile {
 
 // Every character a Czech, Slovak or US keyboard can type: all defined
 // printable Windows-1250 characters, carriage return and tab.
-std::vector<unsigned char> TypeableCodes()
-{
+std::vector<unsigned char> TypeableCodes() {
     std::vector<unsigned char> codes{9, 13};
     for (int code = 32; code <= 255; ++code) {
-        if (code == 127)
-            continue;
+        if (code == 127) continue;
         const QChar c = CharFromCp1250(static_cast<unsigned char>(code));
         // Codes the code page leaves undefined decode to control characters.
-        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-            continue;
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) continue;
         codes.push_back(static_cast<unsigned char>(code));
     }
     return codes;
@@ -34,8 +31,7 @@ std::vector<unsigned char> TypeableCodes()
 
 class ShippedKeyEcho : public ::testing::TestWithParam<EchoFile> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetKeyEcho();
         const QString name = QString::fromLatin1(GetParam().name);
         QFile file(QStringLiteral(VELTRA_RESOURCES_DIR "/") + name);
@@ -49,8 +45,7 @@ protected:
     TestEnvironment env;
 };
 
-TEST_P(ShippedKeyEcho, GivesEveryTypeableCharacterAPlainEcho)
-{
+TEST_P(ShippedKeyEcho, GivesEveryTypeableCharacterAPlainEcho) {
     for (unsigned char code : TypeableCodes()) {
         const QChar c = CharFromCp1250(code);
         const QString echo = FindKeyEcho(c);
@@ -61,20 +56,17 @@ TEST_P(ShippedKeyEcho, GivesEveryTypeableCharacterAPlainEcho)
     }
 }
 
-TEST_P(ShippedKeyEcho, NamesCharactersInItsLanguage)
-{
+TEST_P(ShippedKeyEcho, NamesCharactersInItsLanguage) {
     for (const auto& [c, echo] : GetParam().samples)
         EXPECT_EQ(FindKeyEcho(c), QString::fromUtf8(echo)) << QString(c).toStdString();
 }
 
-TEST_P(ShippedKeyEcho, SaysSmallAndToneMarkedCapitalLettersAlike)
-{
+TEST_P(ShippedKeyEcho, SaysSmallAndToneMarkedCapitalLettersAlike) {
     // The tone tells a capital letter from a small one; other capitals must
     // say so in their words.
     for (unsigned char code : TypeableCodes()) {
         const QChar c = CharFromCp1250(code);
-        if (!c.isUpper())
-            continue;
+        if (!c.isUpper()) continue;
         const QChar small = c.toLower();
         if (IsCapitalLetter(c, 2))
             EXPECT_EQ(FindKeyEcho(c), FindKeyEcho(small)) << QString(c).toStdString();
@@ -85,19 +77,33 @@ TEST_P(ShippedKeyEcho, SaysSmallAndToneMarkedCapitalLettersAlike)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ShippedKeyEcho,
-    ::testing::Values(
-        EchoFile{"czech.eky",
-                 {{QLatin1Char(' '), "mezera"}, {QLatin1Char('.'), "tečka"}, {QLatin1Char(','), "čárka"},
-                  {QLatin1Char('7'), "sedm"}, {QLatin1Char('h'), "há"}, {QChar(0x0159), "eř"},
-                  {QChar(0x016F), "ú s kroužkem"}, {QChar(13), "nový řádek"}}},
-        EchoFile{"english.eky",
-                 {{QLatin1Char(' '), "space"}, {QLatin1Char('.'), "full stop"}, {QLatin1Char(','), "comma"},
-                  {QLatin1Char('7'), "seven"}, {QLatin1Char('h'), "aitch"}, {QLatin1Char('W'), "double you"},
-                  {QChar(13), "new line"}}},
-        EchoFile{"slovak.eky",
-                 {{QLatin1Char(' '), "medzera"}, {QLatin1Char('.'), "bodka"}, {QLatin1Char(','), "čiarka"},
-                  {QLatin1Char('7'), "sedem"}, {QChar(0x013E), "mäkké el"}, {QChar(0x00F4), "ó s vokáňom"},
-                  {QChar(13), "nový riadok"}}}),
-    [](const auto& info) { return std::string(info.param.name).substr(0, std::string(info.param.name).find('.')); });
+    ::testing::Values(EchoFile{"czech.eky",
+                               {{QLatin1Char(' '), "mezera"},
+                                {QLatin1Char('.'), "tečka"},
+                                {QLatin1Char(','), "čárka"},
+                                {QLatin1Char('7'), "sedm"},
+                                {QLatin1Char('h'), "há"},
+                                {QChar(0x0159), "eř"},
+                                {QChar(0x016F), "ú s kroužkem"},
+                                {QChar(13), "nový řádek"}}},
+                      EchoFile{"english.eky",
+                               {{QLatin1Char(' '), "space"},
+                                {QLatin1Char('.'), "full stop"},
+                                {QLatin1Char(','), "comma"},
+                                {QLatin1Char('7'), "seven"},
+                                {QLatin1Char('h'), "aitch"},
+                                {QLatin1Char('W'), "double you"},
+                                {QChar(13), "new line"}}},
+                      EchoFile{"slovak.eky",
+                               {{QLatin1Char(' '), "medzera"},
+                                {QLatin1Char('.'), "bodka"},
+                                {QLatin1Char(','), "čiarka"},
+                                {QLatin1Char('7'), "sedem"},
+                                {QChar(0x013E), "mäkké el"},
+                                {QChar(0x00F4), "ó s vokáňom"},
+                                {QChar(13), "nový riadok"}}}),
+    [](const auto& info) {
+        return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+    });
 
 } // namespace

@@ -24,7 +24,8 @@ namespace {
 
 const QByteArray kEchoes = "65=ay\n"
                            "97=small ay\n"
-                           "142=\x9E" "et\n" // Ž
+                           "142=\x9E"
+                           "et\n" // Ž
                            "32=\n";
 
 enum class Backend { Chosen, Desktop };
@@ -40,12 +41,13 @@ struct SpeakCase {
     const char* spoken; // the echo handed to the engine; nullptr for none
 };
 
-void PrintTo(const SpeakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpeakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpeakKeyTest : public ::testing::TestWithParam<SpeakCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetKeyEcho();
         env.writeFile(QStringLiteral("english.eky"), kEchoes);
         KeyEcho().keyechofile = QStringLiteral("english.eky");
@@ -61,8 +63,7 @@ protected:
         CheckResult(engine->Register(s.sink, &s.sinkKey));
         script.log.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         ResetKeyEcho();
@@ -71,8 +72,7 @@ protected:
 
     // The wave calls of the tone SpeakKey must play: PlayNotes of the single
     // note 2000 for 20 ms in note set 1, recorded on a list of its own.
-    static QStringList ReferenceTone()
-    {
+    static QStringList ReferenceTone() {
         RecordedSoundCues reference;
         PlayNotes({2000}, 20, 1);
         return reference.waves.calls;
@@ -83,20 +83,18 @@ protected:
 };
 
 // What was handed to an engine, without the attribute values.
-QString SpeechEntry(const QString& logEntry)
-{
+QString SpeechEntry(const QString& logEntry) {
     if (logEntry.startsWith(QLatin1String("TextData ")))
         return logEntry.left(logEntry.indexOf(QLatin1String(" speed=")));
     return logEntry;
 }
 
-bool IsSpeech(const QString& logEntry)
-{
-    return logEntry.startsWith(QLatin1String("TextData ")) || logEntry.startsWith(QLatin1String("Speak "));
+bool IsSpeech(const QString& logEntry) {
+    return logEntry.startsWith(QLatin1String("TextData ")) ||
+           logEntry.startsWith(QLatin1String("Speak "));
 }
 
-TEST_P(SpeakKeyTest, PlaysTheToneThenSpeaksTheEcho)
-{
+TEST_P(SpeakKeyTest, PlaysTheToneThenSpeaksTheEcho) {
     const SpeakCase& c = GetParam();
     const QStringList tone = ReferenceTone();
     ASSERT_FALSE(tone.isEmpty());
@@ -142,17 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
         SpeakCase{"SmallChosenVoice", Chosen, true, false, true, "a", false, "small ay"},
         SpeakCase{"SmallDesktopVoice", Desktop, true, false, true, "a", false, "small ay"},
         SpeakCase{"VoiceAllowedChangesNothing", Chosen, true, true, true, "A", true, "ay"},
-        SpeakCase{"CzechCapitalByItsCode", Chosen, true, false, true, QString(QChar(0x017D)), true, "žet"},
-        SpeakCase{"TwoCharactersSpeakTheFirstWithoutTone", Chosen, true, false, true, "Aa", false, "ay"},
+        SpeakCase{"CzechCapitalByItsCode", Chosen, true, false, true, QString(QChar(0x017D)), true,
+                  "žet"},
+        SpeakCase{"TwoCharactersSpeakTheFirstWithoutTone", Chosen, true, false, true, "Aa", false,
+                  "ay"},
         SpeakCase{"LongerTextStartingSmall", Desktop, true, false, true, "aA", false, "small ay"},
         SpeakCase{"CapitalWithoutEchoStillTones", Chosen, true, false, true, "B", true, nullptr},
-        SpeakCase{"CapitalWithoutEchoTonesOnTheDesktopVoice", Desktop, true, false, true, "B", true, nullptr},
+        SpeakCase{"CapitalWithoutEchoTonesOnTheDesktopVoice", Desktop, true, false, true, "B", true,
+                  nullptr},
         SpeakCase{"EmptyEchoIsSilent", Chosen, true, false, true, " ", false, nullptr},
         SpeakCase{"NoEntryIsSilent", Desktop, true, false, true, "b", false, nullptr},
-        SpeakCase{"CharacterZeroIsSilent", Chosen, true, false, true, QString(QChar(0)), false, nullptr},
+        SpeakCase{"CharacterZeroIsSilent", Chosen, true, false, true, QString(QChar(0)), false,
+                  nullptr},
         SpeakCase{"EmptyTextIsSilent", Desktop, true, false, true, "", false, nullptr},
         SpeakCase{"SpeechNotReadyNoToneNoEcho", Chosen, false, true, true, "A", false, nullptr},
-        SpeakCase{"SpeechNotReadyOnTheDesktopVoice", Desktop, false, true, true, "A", false, nullptr},
+        SpeakCase{"SpeechNotReadyOnTheDesktopVoice", Desktop, false, true, true, "A", false,
+                  nullptr},
         SpeakCase{"SoundsOffSpeakWithoutTone", Chosen, true, false, false, "A", false, "ay"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,24 +28,25 @@ struct StartCase {
     const char* spaceEcho; // the echo of a blank after start-up
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartUpTables : public ::testing::TestWithParam<StartCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetBrailleTable();
         ResetKeyEcho();
         Braille() = BrailleState();
         CopyRunFiles(env);
         const QDir resources(QStringLiteral(VELTRA_RESOURCES_DIR));
-        for (const QString& name : resources.entryList({QStringLiteral("*.vbt"), QStringLiteral("*.eky")})) {
+        for (const QString& name :
+             resources.entryList({QStringLiteral("*.vbt"), QStringLiteral("*.eky")})) {
             QFile::remove(env.path(name));
             ASSERT_TRUE(QFile::copy(resources.filePath(name), env.path(name)));
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetBrailleTable();
         ResetKeyEcho();
         Braille() = BrailleState();
@@ -57,8 +58,7 @@ protected:
     ScriptedSpeech script;
 };
 
-TEST_P(StartUpTables, LoadsTheTablesOfTheStartUpLanguage)
-{
+TEST_P(StartUpTables, LoadsTheTablesOfTheStartUpLanguage) {
     const StartCase& c = GetParam();
     env.writeFile(QStringLiteral("veltrabasic.ini"),
                   "[environment]\r\nlanguage=" + QByteArray::number(c.language) + "\r\n");
@@ -78,19 +78,22 @@ TEST_P(StartUpTables, LoadsTheTablesOfTheStartUpLanguage)
 
     EXPECT_EQ(error, QString::fromLatin1(c.error));
     EXPECT_EQ(BrailleTable().brailletablefile, QStringLiteral("czech.vbt"));
-    EXPECT_EQ(TranslateChord(QStringLiteral("1")), c.brailleLoaded ? QStringLiteral("a") : QString());
+    EXPECT_EQ(TranslateChord(QStringLiteral("1")),
+              c.brailleLoaded ? QStringLiteral("a") : QString());
     EXPECT_EQ(FindKeyEcho(QLatin1Char(' ')), QString::fromUtf8(c.spaceEcho));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, StartUpTables,
-    ::testing::Values(
-        StartCase{"Czech", 1000, "", "", true, "mezera"},
-        StartCase{"English", 2000, "", "", true, "space"},
-        StartCase{"Slovak", 3000, "", "", true, "medzera"},
-        StartCase{"MissingBrailleTableStopsBeforeTheKeyEcho", 2000, "czech.vbt", "File not found", false, ""},
-        StartCase{"MissingKeyEchoFileKeepsTheBrailleTable", 3000, "slovak.eky", "File not found", true, ""},
-        StartCase{"OtherLanguagesEchoFileIsNotNeeded", 1000, "english.eky", "", true, "mezera"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, StartUpTables,
+                         ::testing::Values(StartCase{"Czech", 1000, "", "", true, "mezera"},
+                                           StartCase{"English", 2000, "", "", true, "space"},
+                                           StartCase{"Slovak", 3000, "", "", true, "medzera"},
+                                           StartCase{"MissingBrailleTableStopsBeforeTheKeyEcho",
+                                                     2000, "czech.vbt", "File not found", false,
+                                                     ""},
+                                           StartCase{"MissingKeyEchoFileKeepsTheBrailleTable", 3000,
+                                                     "slovak.eky", "File not found", true, ""},
+                                           StartCase{"OtherLanguagesEchoFileIsNotNeeded", 1000,
+                                                     "english.eky", "", true, "mezera"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,8 +65,7 @@ const ParseCase kCases[] = {
     {"many digits", u"000000000000000000000000000000000000000001.5", ".", true, 1.5},
 };
 
-TEST(TextToNumberTest, AcceptsExactlyTheNumberGrammar)
-{
+TEST(TextToNumberTest, AcceptsExactlyTheNumberGrammar) {
     for (const ParseCase& c : kCases) {
         SCOPED_TRACE(c.name);
         SetDecimalSeparatorForTesting(QString::fromLatin1(c.separator));
@@ -78,13 +77,13 @@ TEST(TextToNumberTest, AcceptsExactlyTheNumberGrammar)
     }
 }
 
-TEST(TextToNumberTest, ReadsBackEveryPrintedFormOfADouble)
-{
+TEST(TextToNumberTest, ReadsBackEveryPrintedFormOfADouble) {
     SetDecimalSeparatorForTesting(QStringLiteral(","));
     const double values[] = {0.1, -7.25e-300, 6.02214076e23, 1e15, 4.9406564584124654e-324};
     for (double v : values) {
         SCOPED_TRACE(v);
-        const QString text = QString::number(v, 'g', 17).replace(QLatin1Char('.'), QLatin1Char(','));
+        const QString text =
+            QString::number(v, 'g', 17).replace(QLatin1Char('.'), QLatin1Char(','));
         double read = 0;
         EXPECT_TRUE(TextToNumber(text, read));
         EXPECT_EQ(read, v);
@@ -92,8 +91,7 @@ TEST(TextToNumberTest, ReadsBackEveryPrintedFormOfADouble)
     SetDecimalSeparatorForTesting(QString());
 }
 
-TEST(TrimControlsTest, RemovesCodesUpTo32AtBothEndsOnly)
-{
+TEST(TrimControlsTest, RemovesCodesUpTo32AtBothEndsOnly) {
     const struct {
         const char* name;
         const char16_t* text;

@@ -57,8 +57,7 @@ const NumberCase kNumbers[] = {
     {"no digit grouping", -1234567.5, "-1234567,5", "-1234567.5"},
 };
 
-TEST(NumberTextTest, ListedValuesUnderCommaAndPoint)
-{
+TEST(NumberTextTest, ListedValuesUnderCommaAndPoint) {
     for (const NumberCase& c : kNumbers) {
         SCOPED_TRACE(c.name);
         {
@@ -72,8 +71,7 @@ TEST(NumberTextTest, ListedValuesUnderCommaAndPoint)
     }
 }
 
-TEST(NumberTextTest, UsesAnyRegionalSeparatorAsItIs)
-{
+TEST(NumberTextTest, UsesAnyRegionalSeparatorAsItIs) {
     SeparatorOverride arabic(QString(QChar(0x066B)));
     EXPECT_EQ(NumberText(-1.25e-7), QString::fromUtf16(u"-1\u066B25E-7"));
     EXPECT_EQ(NumberText(3.5), QString::fromUtf16(u"3\u066B5"));
@@ -81,8 +79,7 @@ TEST(NumberTextTest, UsesAnyRegionalSeparatorAsItIs)
 
 // The C library's "%.15G", turned into the program's form: no "+" and no
 // leading zeros in the exponent, the separator given.
-QString ExpectedFromPrintf(double value)
-{
+QString ExpectedFromPrintf(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     std::string text = buffer;
@@ -90,14 +87,12 @@ QString ExpectedFromPrintf(double value)
     if (const auto at = text.find(point); at != std::string::npos)
         text.replace(at, std::strlen(point), ".");
     const auto e = text.find('E');
-    if (e == std::string::npos)
-        return QString::fromStdString(text);
+    if (e == std::string::npos) return QString::fromStdString(text);
     const int exponent = std::stoi(text.substr(e + 1));
     return QString::fromStdString(text.substr(0, e + 1) + std::to_string(exponent));
 }
 
-TEST(NumberTextTest, AgreesWithTheCLibraryOverRandomValues)
-{
+TEST(NumberTextTest, AgreesWithTheCLibraryOverRandomValues) {
     SeparatorOverride point(QStringLiteral("."));
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
@@ -112,8 +107,7 @@ TEST(NumberTextTest, AgreesWithTheCLibraryOverRandomValues)
             // Around the switch between fixed and scientific form.
             value = mantissa(random) * std::pow(10.0, decade(random));
         }
-        if (!std::isfinite(value) || value == 0)
-            continue;
+        if (!std::isfinite(value) || value == 0) continue;
         const QString expected = ExpectedFromPrintf(value);
         ASSERT_EQ(NumberText(value), expected) << "value bits of " << expected.toStdString();
     }

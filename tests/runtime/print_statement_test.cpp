@@ -1,7 +1,7 @@
 // PRINT of texts and numbers: what the screen shows, what is spoken, and the
 // pauses for leading punctuation.
-#include "testsupport/case_name.h"
 #include "runtime_fixture.h"
+#include "testsupport/case_name.h"
 
 namespace {
 struct PrintTextCase {
@@ -12,12 +12,12 @@ struct PrintTextCase {
 
 const PrintTextCase kPrintTextCases[] = {
     {"plain text is spoken whole", u"ahoj", {"say ahoj"}},
-    {"a run of marks pauses once per mark", u"..,;?ahoj",
+    {"a run of marks pauses once per mark",
+     u"..,;?ahoj",
      {"pause 300", "pause 300", "pause 300", "pause 300", "pause 300", "say ahoj"}},
     {"blanks end the run of marks", u". . ahoj", {"pause 300", "say  . ahoj"}},
     {"a question mark alone pauses and says nothing", u"?", {"pause 300"}},
-    {"leading blanks and control characters before a mark go", u" \t ,ne",
-     {"pause 300", "say ne"}},
+    {"leading blanks and control characters before a mark go", u" \t ,ne", {"pause 300", "say ne"}},
     {"leading blanks stay when no mark follows", u"  ahoj", {"say   ahoj"}},
     {"marks inside the text are spoken", u"a. b", {"say a. b"}},
     {"other punctuation does not pause", u"!ahoj", {"say !ahoj"}},
@@ -28,20 +28,19 @@ const PrintTextCase kPrintTextCases[] = {
 
 class PrintTextTest : public RuntimeFixture, public ::testing::WithParamInterface<PrintTextCase> {};
 
-TEST_P(PrintTextTest, ShowsTheTextUnchangedAndSpeaksWithoutLeadingMarks)
-{
+TEST_P(PrintTextTest, ShowsTheTextUnchangedAndSpeaksWithoutLeadingMarks) {
     const PrintTextCase& c = GetParam();
     const QString text = QString::fromUtf16(c.text);
     SetCursor(0, 2);
     PrintText(text, 0);
     EXPECT_EQ(Heard(), c.heard);
-    EXPECT_EQ(Screen().rows(), ExpectedScreen({"", "", text.isEmpty() ? QStringLiteral(" ") : text}));
+    EXPECT_EQ(Screen().rows(),
+              ExpectedScreen({"", "", text.isEmpty() ? QStringLiteral(" ") : text}));
     EXPECT_EQ(Runtime().scrcursor.GetColumn(), 0);
     EXPECT_EQ(Runtime().scrcursor.GetRow(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrintTextTest, ::testing::ValuesIn(kPrintTextCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PrintTextTest, ::testing::ValuesIn(kPrintTextCases), CaseName());
 
 struct PrintNumberCase {
     const char* name;
@@ -65,8 +64,7 @@ const PrintNumberCase kPrintNumberCases[] = {
 class PrintNumberTest : public RuntimeFixture,
                         public ::testing::WithParamInterface<PrintNumberCase> {};
 
-TEST_P(PrintNumberTest, ShowsAndSpeaksTheNumberText)
-{
+TEST_P(PrintNumberTest, ShowsAndSpeaksTheNumberText) {
     const PrintNumberCase& c = GetParam();
     SetDecimalSeparatorForTesting(QString::fromLatin1(c.separator));
     PrintNumber(c.mode, c.value);
@@ -80,8 +78,7 @@ TEST_P(PrintNumberTest, ShowsAndSpeaksTheNumberText)
 INSTANTIATE_TEST_SUITE_P(Cases, PrintNumberTest, ::testing::ValuesIn(kPrintNumberCases),
                          CaseName());
 
-TEST_F(RuntimeFixture, NumbersSkipThePunctuationPauses)
-{
+TEST_F(RuntimeFixture, NumbersSkipThePunctuationPauses) {
     // A number text that starts with a mark would pause in PrintText; a
     // printed number is spoken as it is.
     SetDecimalSeparatorForTesting(QStringLiteral("."));
@@ -90,8 +87,7 @@ TEST_F(RuntimeFixture, NumbersSkipThePunctuationPauses)
     EXPECT_EQ(Heard(), (QStringList{"say -0.5", "pause 300", "say 5"}));
 }
 
-TEST_F(RuntimeFixture, TextIsOnTheScreenBeforeItIsSpoken)
-{
+TEST_F(RuntimeFixture, TextIsOnTheScreenBeforeItIsSpoken) {
     QStringList shownWhenSpoken;
     script.duration = [&](const QString&) {
         shownWhenSpoken << Screen().rows()[0].trimmed();
@@ -102,8 +98,7 @@ TEST_F(RuntimeFixture, TextIsOnTheScreenBeforeItIsSpoken)
     EXPECT_EQ(shownWhenSpoken, (QStringList{"první", "první42"}));
 }
 
-TEST_F(RuntimeFixture, SpeechOffStillShowsEverything)
-{
+TEST_F(RuntimeFixture, SpeechOffStillShowsEverything) {
     Settings().sapi5 = false;
     Settings().voiceallowed = false;
     Speech().SpeechReady = false;

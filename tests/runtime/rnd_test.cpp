@@ -15,8 +15,7 @@ protected:
     void TearDown() override { ResetRnd(); }
 };
 
-TEST_F(RndTest, ZeroRepeatsTheLastDrawWithoutDrawing)
-{
+TEST_F(RndTest, ZeroRepeatsTheLastDrawWithoutDrawing) {
     std::deque<double> draws = {0.25, 0.5, 0.75};
     SetRandomDrawForTesting([&] {
         const double r = draws.front();
@@ -32,8 +31,7 @@ TEST_F(RndTest, ZeroRepeatsTheLastDrawWithoutDrawing)
     EXPECT_EQ(Rnd(0), 0.75);
 }
 
-TEST_F(RndTest, DrawsLieInTheHalfOpenUnitIntervalAndGiveSecretsFrom1To100)
-{
+TEST_F(RndTest, DrawsLieInTheHalfOpenUnitIntervalAndGiveSecretsFrom1To100) {
     bool sawLow = false;
     bool sawHigh = false;
     for (int i = 0; i < 100000; ++i) {
@@ -49,8 +47,7 @@ TEST_F(RndTest, DrawsLieInTheHalfOpenUnitIntervalAndGiveSecretsFrom1To100)
     EXPECT_TRUE(sawLow && sawHigh) << "both ends of 1..100 come up";
 }
 
-TEST_F(RndTest, ReseedingFromTheClockRestartsTheSequenceOfThatReading)
-{
+TEST_F(RndTest, ReseedingFromTheClockRestartsTheSequenceOfThatReading) {
     std::uint64_t reading = 1000;
     SetClockSeedForTesting([&] { return reading; });
     RandomizeFromClock();
@@ -69,8 +66,7 @@ TEST_F(RndTest, ReseedingFromTheClockRestartsTheSequenceOfThatReading)
         << "another reading gives another sequence";
 }
 
-TEST_F(RndTest, TheRealClockGivesNewSeedsAsTimeGoesOn)
-{
+TEST_F(RndTest, TheRealClockGivesNewSeedsAsTimeGoesOn) {
     const std::uint64_t first = ClockSeed();
     // The clock may be coarse: several readings can fall on the same tick.
     bool advanced = false;

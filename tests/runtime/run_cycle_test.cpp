@@ -2,10 +2,10 @@
 // data file, "ready" in each language, a second run, and errors that end a run.
 #include "runtime/run_cycle.h"
 #include "runtime_fixture.h"
+#include "shell/app_windows.h"
 #include "shell/resource_localizer.h"
 #include "shell/tform1.h"
 #include "speech/sound_cues.h"
-#include "shell/app_windows.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/voice_dialog_fixture.h"
 
@@ -19,42 +19,35 @@
 
 namespace {
 // Whether the process holds the file open (its descriptors, as the system lists them).
-bool IsOpen(const QString& path)
-{
+bool IsOpen(const QString& path) {
     const QByteArray target = QFileInfo(path).canonicalFilePath().toLocal8Bit();
     const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char link[4096];
-        const ssize_t n =
-            ::readlink(fds.filePath(fd).toLocal8Bit().constData(), link, sizeof link);
-        if (n > 0 && QByteArray(link, n) == target)
-            return true;
+        const ssize_t n = ::readlink(fds.filePath(fd).toLocal8Bit().constData(), link, sizeof link);
+        if (n > 0 && QByteArray(link, n) == target) return true;
     }
     return false;
 }
 
 class RunCycleTest : public RuntimeFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RuntimeFixture::SetUp();
         ResetProgramStarted();
         SetRandomDrawForTesting([] { return 0.0; }); // secret number 1
     }
 
     // The six items that a run disables, then Exit and the braille switch.
-    QList<bool> MenuState() const
-    {
-        return {form.Startsubmenu->isEnabled(),     form.soundssubmenu->isEnabled(),
+    QList<bool> MenuState() const {
+        return {form.Startsubmenu->isEnabled(),       form.soundssubmenu->isEnabled(),
                 form.environmentsubmenu->isEnabled(), form.Voicesubmenu->isEnabled(),
-                form.usesapi5submenu->isEnabled(),  form.helpmenu->isEnabled(),
-                form.exitsubmenu->isEnabled(),      form.braillekeyboarditem->isEnabled()};
+                form.usesapi5submenu->isEnabled(),    form.helpmenu->isEnabled(),
+                form.exitsubmenu->isEnabled(),        form.braillekeyboarditem->isEnabled()};
     }
     // A game of one round won at once: guess 1, answer "no".
-    void AnswerShortGame()
-    {
-        answers = {Typed(u"1"), Typed(u"1")};
-    }
+    void AnswerShortGame() { answers = {Typed(u"1"), Typed(u"1")}; }
 
     TForm1 form;
 };
@@ -62,8 +55,7 @@ protected:
 const QList<bool> kRunning = {false, false, false, false, false, false, true, true};
 const QList<bool> kIdle = {true, true, true, true, true, true, true, true};
 
-TEST_F(RunCycleTest, TheMenuIsLockedDuringTheRunAndFreeAfterIt)
-{
+TEST_F(RunCycleTest, TheMenuIsLockedDuringTheRunAndFreeAfterIt) {
     form.Voicesubmenu->setEnabled(false); // as with the desktop voice selected
     form.usesapi5submenu->setChecked(true);
     QList<QList<bool>> seen;
@@ -91,14 +83,14 @@ struct ReadyCase {
 
 class RunReadyTest : public RunCycleTest, public ::testing::WithParamInterface<ReadyCase> {};
 
-TEST_P(RunReadyTest, TheRunEndsWithTheLocalizedReady)
-{
+TEST_P(RunReadyTest, TheRunEndsWithTheLocalizedReady) {
     SetCurrentLanguage(GetParam().language);
     AnswerShortGame();
     RunStartCommand(form);
     SetCurrentLanguage(1000);
     const QString ready = QString::fromUtf8(GetParam().ready);
-    EXPECT_EQ(Heard().mid(Heard().size() - 2), (QStringList{"say konec programu.", "say " + ready}));
+    EXPECT_EQ(Heard().mid(Heard().size() - 2),
+              (QStringList{"say konec programu.", "say " + ready}));
     EXPECT_EQ(Screen().rows().mid(14, 3), ExpectedScreen({"konec programu.", ready, ""}).mid(0, 3));
 }
 
@@ -108,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, RunReadyTest,
                                            ReadyCase{"Slovak", 3000, "hotovo"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunCycleTest, EachRunStartsAtTheLeftOfTheCursorRowWithNothingPending)
-{
+TEST_F(RunCycleTest, EachRunStartsAtTheLeftOfTheCursorRowWithNothingPending) {
     Screen().rows()[0] = QStringLiteral("earlier output");
     SetCursor(30, 1);
     Runtime().pendinginput = QStringLiteral("1"); // would be the first guess if kept
@@ -128,8 +119,7 @@ TEST_F(RunCycleTest, EachRunStartsAtTheLeftOfTheCursorRowWithNothingPending)
     EXPECT_TRUE(answers.empty()) << "the pending value was dropped, the dialog asked";
 }
 
-TEST_F(RunCycleTest, ASecondRunContinuesBelowTheFirst)
-{
+TEST_F(RunCycleTest, ASecondRunContinuesBelowTheFirst) {
     AnswerShortGame();
     RunStartCommand(form);
     const QStringList firstRun = Screen().rows();
@@ -152,8 +142,7 @@ TEST_F(RunCycleTest, ASecondRunContinuesBelowTheFirst)
     EXPECT_TRUE(rows.contains(QStringLiteral("přidej").leftJustified(80)));
 }
 
-TEST_F(RunCycleTest, ThePresentDataFileIsOpenDuringTheRunAndClosedAfterIt)
-{
+TEST_F(RunCycleTest, ThePresentDataFileIsOpenDuringTheRunAndClosedAfterIt) {
     env.writeFile(QStringLiteral("data.dta"), "anything at all\n");
     bool openDuringRun = false;
     SetInputDialogAnswererForTesting([&] {
@@ -168,8 +157,7 @@ TEST_F(RunCycleTest, ThePresentDataFileIsOpenDuringTheRunAndClosedAfterIt)
     EXPECT_EQ(env.messages, QStringList());
 }
 
-TEST_F(RunCycleTest, WithoutADataFileTheRunGoesOn)
-{
+TEST_F(RunCycleTest, WithoutADataFileTheRunGoesOn) {
     QDir(env.dir()).mkdir(QStringLiteral("data.dta")); // a folder is no data file
     AnswerShortGame();
     RunStartCommand(form);
@@ -178,8 +166,7 @@ TEST_F(RunCycleTest, WithoutADataFileTheRunGoesOn)
     EXPECT_EQ(env.messages, QStringList());
 }
 
-TEST_F(RunCycleTest, AnUnopenableDataFileIsReportedAndTheMenuStaysUsable)
-{
+TEST_F(RunCycleTest, AnUnopenableDataFileIsReportedAndTheMenuStaysUsable) {
     env.writeFile(QStringLiteral("data.dta"), "locked");
     ::chmod(env.path(QStringLiteral("data.dta")).toLocal8Bit().constData(), 0);
     AnswerShortGame();
@@ -194,8 +181,7 @@ TEST_F(RunCycleTest, AnUnopenableDataFileIsReportedAndTheMenuStaysUsable)
     EXPECT_EQ(MenuState(), kIdle);
 }
 
-TEST_F(RunCycleTest, ASpeechFailureEndsTheRunAndTheMenuStaysUsable)
-{
+TEST_F(RunCycleTest, ASpeechFailureEndsTheRunAndTheMenuStaysUsable) {
     env.writeFile(QStringLiteral("data.dta"), "");
     script.failures[QStringLiteral("Speak")] = E_FAIL;
     AnswerShortGame();
@@ -225,8 +211,7 @@ struct VoiceCase {
 
 class RunVoiceTest : public ::testing::TestWithParam<VoiceCase> {};
 
-TEST_P(RunVoiceTest, TheChosenVoiceIsPreparedOnlyWithoutTheDesktopVoice)
-{
+TEST_P(RunVoiceTest, TheChosenVoiceIsPreparedOnlyWithoutTheDesktopVoice) {
     VoiceDialogSetup setup;
     setup.language = 1000;
     VoiceDialogFixture voices(setup);
@@ -236,8 +221,7 @@ TEST_P(RunVoiceTest, TheChosenVoiceIsPreparedOnlyWithoutTheDesktopVoice)
     SetRandomDrawForTesting([] { return 0.0; });
     std::deque<QString> lines = {QStringLiteral("1"), QStringLiteral("1")};
     SetInputDialogAnswererForTesting([&]() -> std::optional<QString> {
-        if (lines.empty())
-            throw NoMoreAnswers();
+        if (lines.empty()) throw NoMoreAnswers();
         const QString line = lines.front();
         lines.pop_front();
         return line;

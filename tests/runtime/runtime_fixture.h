@@ -27,8 +27,12 @@
 struct Answer {
     std::optional<QString> line;
 };
-inline Answer Typed(const char16_t* text) { return {QString::fromUtf16(text)}; }
-inline Answer Closed() { return {std::nullopt}; }
+inline Answer Typed(const char16_t* text) {
+    return {QString::fromUtf16(text)};
+}
+inline Answer Closed() {
+    return {std::nullopt};
+}
 
 // The input dialog ran out of scripted answers: ends the program under test.
 struct NoMoreAnswers : std::runtime_error {
@@ -37,8 +41,7 @@ struct NoMoreAnswers : std::runtime_error {
 
 class RuntimeFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetRuntimeState();
         ResetRnd();
         Screen().SetView({});
@@ -54,8 +57,7 @@ protected:
         script.log.clear();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         SetInputDialogAnswererForTesting({});
         SetPauseFunctionForTesting({});
         SetDecimalSeparatorForTesting(QString());
@@ -64,11 +66,9 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
-    std::optional<QString> NextAnswer()
-    {
+    std::optional<QString> NextAnswer() {
         script.log << QStringLiteral("INPUT");
-        if (answers.empty())
-            throw NoMoreAnswers();
+        if (answers.empty()) throw NoMoreAnswers();
         Answer next = answers.front();
         answers.pop_front();
         return next.line;
@@ -77,8 +77,7 @@ protected:
     // What the user heard and did, in order: spoken texts ("say <text>"), speech
     // stops ("stop"), punctuation pauses ("pause 300") and showings of the
     // input dialog ("INPUT").
-    QStringList Heard() const
-    {
+    QStringList Heard() const {
         QStringList out;
         const QString speak = QStringLiteral("Speak \"");
         for (const QString& entry : script.log) {
@@ -95,8 +94,7 @@ protected:
     // The screen as the test expects it: the given rows from the top, each
     // padded to 80 columns (write " " for a row of blanks), then rows never
     // written (empty) down to row 23.
-    static QStringList ExpectedScreen(const QStringList& rows)
-    {
+    static QStringList ExpectedScreen(const QStringList& rows) {
         QStringList out;
         for (const QString& row : rows)
             out << (row.isEmpty() ? row : row.leftJustified(80, QLatin1Char(' ')));
@@ -105,8 +103,7 @@ protected:
         return out;
     }
 
-    void SetCursor(int column, int row)
-    {
+    void SetCursor(int column, int row) {
         Runtime().scrcursor.SetColumn(static_cast<uint8_t>(column));
         Runtime().scrcursor.SetRow(static_cast<uint8_t>(row));
     }

@@ -19,8 +19,7 @@
 namespace {
 class InputDialogTest : public RuntimeFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RuntimeFixture::SetUp();
         SetInputDialogAnswererForTesting({}); // the real dialog
         dialog = new TForm2;
@@ -28,19 +27,18 @@ protected:
         Windows().form2 = dialog;
         script.log.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Windows().form2 = nullptr;
         delete dialog;
         RuntimeFixture::TearDown();
     }
 
     // Runs INPUT while the driver works the shown dialog like a user.
-    double Input(uint8_t mode, double before, std::function<void()> driver)
-    {
+    double Input(uint8_t mode, double before, std::function<void()> driver) {
         QTimer::singleShot(0, dialog, [this, driver] {
-            if (!QTest::qWaitFor([this] { return dialog->isActiveWindow() &&
-                                                 dialog->focusWidget() == dialog->inputedit; })) {
+            if (!QTest::qWaitFor([this] {
+                    return dialog->isActiveWindow() && dialog->focusWidget() == dialog->inputedit;
+                })) {
                 ADD_FAILURE() << "the dialog did not open with the focus in the edit box";
                 dialog->close();
                 return;
@@ -56,8 +54,7 @@ protected:
         return variable;
     }
 
-    void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
+    void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(target, key, mods);
     }
     QWidget* Focused() const { return dialog->focusWidget(); }
@@ -65,8 +62,7 @@ protected:
     TForm2* dialog = nullptr;
 };
 
-TEST_F(InputDialogTest, CreationSetsTheCaptionsAndForgetsTheSavedPrefix)
-{
+TEST_F(InputDialogTest, CreationSetsTheCaptionsAndForgetsTheSavedPrefix) {
     Braille().brlsavedprefix = QStringLiteral("#cap");
     SetCurrentLanguage(2000);
     dialog->FormCreate();
@@ -77,8 +73,7 @@ TEST_F(InputDialogTest, CreationSetsTheCaptionsAndForgetsTheSavedPrefix)
     SetCurrentLanguage(1000);
 }
 
-TEST_F(InputDialogTest, TypedLineConfirmedWithEnterIsTheNumber)
-{
+TEST_F(InputDialogTest, TypedLineConfirmedWithEnterIsTheNumber) {
     const double value = Input(0, 5, [this] {
         QTest::keyClicks(dialog->inputedit, QStringLiteral("1,7"));
         Key(dialog->inputedit, Qt::Key_Return);
@@ -89,8 +84,7 @@ TEST_F(InputDialogTest, TypedLineConfirmedWithEnterIsTheNumber)
     EXPECT_EQ(Heard(), QStringList()) << "opening and confirming say nothing";
 }
 
-TEST_F(InputDialogTest, EachShowingStartsWithAnEmptyBoxAndTheFocusInIt)
-{
+TEST_F(InputDialogTest, EachShowingStartsWithAnEmptyBoxAndTheFocusInIt) {
     Input(0, 5, [this] {
         QTest::keyClicks(dialog->inputedit, QStringLiteral("99"));
         Key(dialog->inputedit, Qt::Key_Tab); // focus left on the OK button
@@ -108,8 +102,7 @@ TEST_F(InputDialogTest, EachShowingStartsWithAnEmptyBoxAndTheFocusInIt)
     EXPECT_EQ(Heard(), QStringList()) << "the second opening is silent too";
 }
 
-TEST_F(InputDialogTest, EscapeDoesNotCloseTheDialog)
-{
+TEST_F(InputDialogTest, EscapeDoesNotCloseTheDialog) {
     bool visibleAfterEscape = false;
     const double value = Input(0, 5, [&] {
         QTest::keyClicks(dialog->inputedit, QStringLiteral("3"));
@@ -122,8 +115,7 @@ TEST_F(InputDialogTest, EscapeDoesNotCloseTheDialog)
     EXPECT_EQ(value, 3) << "the typed line survives Escape";
 }
 
-TEST_F(InputDialogTest, TheCloseBoxDeliversNoNumber)
-{
+TEST_F(InputDialogTest, TheCloseBoxDeliversNoNumber) {
     Braille().brlprefix = QStringLiteral("#cap");
     Braille().brlsavedprefix = QStringLiteral("#num");
     QString prefixWhileOpen = QStringLiteral("unset");
@@ -142,8 +134,7 @@ TEST_F(InputDialogTest, TheCloseBoxDeliversNoNumber)
     EXPECT_EQ(Heard(), QStringList());
 }
 
-TEST_F(InputDialogTest, MovingTheFocusSpeaksEachControl)
-{
+TEST_F(InputDialogTest, MovingTheFocusSpeaksEachControl) {
     Input(0, 5, [this] {
         Key(dialog->inputedit, Qt::Key_Tab);
         Key(Focused(), Qt::Key_Tab);
@@ -160,8 +151,7 @@ TEST_F(InputDialogTest, MovingTheFocusSpeaksEachControl)
     EXPECT_FALSE(Runtime().dialogentered) << "closing resets it for the next opening";
 }
 
-TEST_F(InputDialogTest, ReactivatingTheWindowIsNotAnEnter)
-{
+TEST_F(InputDialogTest, ReactivatingTheWindowIsNotAnEnter) {
     QStringList heardAfterReactivation = {QStringLiteral("unset")};
     Input(0, 5, [&] {
         Key(dialog->inputedit, Qt::Key_Tab); // on the OK button
@@ -178,8 +168,7 @@ TEST_F(InputDialogTest, ReactivatingTheWindowIsNotAnEnter)
     EXPECT_EQ(Heard(), (QStringList{"stop", "say U&končit program"}));
 }
 
-TEST_F(InputDialogTest, TheExitButtonSavesTheRamImageAndEndsTheProgram)
-{
+TEST_F(InputDialogTest, TheExitButtonSavesTheRamImageAndEndsTheProgram) {
     RamImage()[100] = 7;
     Input(0, 5, [this] {
         Key(dialog->inputedit, Qt::Key_Tab);
@@ -194,8 +183,7 @@ TEST_F(InputDialogTest, TheExitButtonSavesTheRamImageAndEndsTheProgram)
     EXPECT_EQ(env.messages, QStringList());
 }
 
-TEST_F(InputDialogTest, AFailedSaveIsReportedAndTheDialogStays)
-{
+TEST_F(InputDialogTest, AFailedSaveIsReportedAndTheDialogStays) {
     bool visibleAfterClick = false;
     double value = 0;
     {

@@ -8,8 +8,7 @@
 #include <unistd.h>
 
 namespace {
-QString Read(const TestEnvironment& env, const char* section, const char* key)
-{
+QString Read(const TestEnvironment& env, const char* section, const char* key) {
     return IniFile(env.iniPath()).ReadString(section, key, QStringLiteral("<absent>"));
 }
 } // namespace
@@ -24,11 +23,11 @@ struct ReadCase {
 
 class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(IniRead, FindsValuesWithoutRegardToCase)
-{
+TEST_P(IniRead, FindsValuesWithoutRegardToCase) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", GetParam().file);
-    EXPECT_EQ(Read(env, GetParam().section, GetParam().key), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(Read(env, GetParam().section, GetParam().key),
+              QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"ExactNames", "[voice]\nperson=Czech\n", "voice", "person", "Czech"},
         ReadCase{"SectionInCapitals", "[VOICE]\r\nSAPI5=1\r\n", "Voice", "sapi5", "1"},
-        ReadCase{"BlanksAroundNameAndValue", "[ voice ]\n  person =  Czech  \n", "voice",
-                 "person", "Czech"},
+        ReadCase{"BlanksAroundNameAndValue", "[ voice ]\n  person =  Czech  \n", "voice", "person",
+                 "Czech"},
         ReadCase{"KeyInAnotherSection", "[sounds]\nperson=x\n[voice]\n", "voice", "person",
                  "<absent>"},
         ReadCase{"FirstOfTwoEqualKeys", "[voice]\nperson=a\nPERSON=b\n", "voice", "person", "a"},
@@ -55,8 +54,7 @@ struct IntegerCase {
 
 class IniInteger : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(IniInteger, ReadsDecimalAndHexadecimalElseTheDefault)
-{
+TEST_P(IniInteger, ReadsDecimalAndHexadecimalElseTheDefault) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", QByteArray("[sounds]\nsndvolume=") + GetParam().text + "\n");
     EXPECT_EQ(IniFile(env.iniPath()).ReadInteger("sounds", "sndvolume", -999), GetParam().expected);
@@ -64,17 +62,16 @@ TEST_P(IniInteger, ReadsDecimalAndHexadecimalElseTheDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniInteger,
-    ::testing::Values(IntegerCase{"Decimal", "2000", 2000}, IntegerCase{"Negative", "-10000", -10000},
-                      IntegerCase{"PlusSign", "+7", 7}, IntegerCase{"HexLower", "0x10", 16},
-                      IntegerCase{"HexUpper", "0XfF", 255}, IntegerCase{"Word", "abc", -999},
-                      IntegerCase{"Empty", "", -999}, IntegerCase{"TrailingLetters", "12abc", -999},
-                      IntegerCase{"Fraction", "1.5", -999}, IntegerCase{"HexWithoutDigits", "0x", -999},
-                      IntegerCase{"TooLarge", "99999999999", -999},
-                      IntegerCase{"DoubleSign", "--1", -999}),
+    ::testing::Values(
+        IntegerCase{"Decimal", "2000", 2000}, IntegerCase{"Negative", "-10000", -10000},
+        IntegerCase{"PlusSign", "+7", 7}, IntegerCase{"HexLower", "0x10", 16},
+        IntegerCase{"HexUpper", "0XfF", 255}, IntegerCase{"Word", "abc", -999},
+        IntegerCase{"Empty", "", -999}, IntegerCase{"TrailingLetters", "12abc", -999},
+        IntegerCase{"Fraction", "1.5", -999}, IntegerCase{"HexWithoutDigits", "0x", -999},
+        IntegerCase{"TooLarge", "99999999999", -999}, IntegerCase{"DoubleSign", "--1", -999}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniBool, AnyNonZeroIntegerIsTrueAndGarbageIsTheDefault)
-{
+TEST(IniBool, AnyNonZeroIntegerIsTrueAndGarbageIsTheDefault) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", "[keyboard]\na=0\nb=1\nc=-5\nd=yes\n");
     IniFile ini(env.iniPath());
@@ -97,11 +94,9 @@ struct WriteCase {
 
 class IniWrite : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(IniWrite, ChangesOnlyWhatItMust)
-{
+TEST_P(IniWrite, ChangesOnlyWhatItMust) {
     TestEnvironment env;
-    if (GetParam().before)
-        env.writeFile("veltrabasic.ini", GetParam().before);
+    if (GetParam().before) env.writeFile("veltrabasic.ini", GetParam().before);
     IniFile(env.iniPath()).WriteString(GetParam().section, GetParam().key, GetParam().value);
     EXPECT_EQ(env.readFile("veltrabasic.ini"), QByteArray(GetParam().after));
 }
@@ -113,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[voice]\nvoiceallowed=1\n"},
         WriteCase{"ExistingKeyKeepsItsCase", "[Voice]\r\nSAPI5=0\r\n", "voice", "sapi5", "1",
                   "[Voice]\r\nSAPI5=1\r\n"},
-        WriteCase{"NewKeyJoinsTheSectionInTheWritersCase", "[voice]\r\nvoiceallowed=1\r\n",
-                  "Voice", "SAPI5", "1", "[voice]\r\nvoiceallowed=1\r\nSAPI5=1\r\n"},
+        WriteCase{"NewKeyJoinsTheSectionInTheWritersCase", "[voice]\r\nvoiceallowed=1\r\n", "Voice",
+                  "SAPI5", "1", "[voice]\r\nvoiceallowed=1\r\nSAPI5=1\r\n"},
         WriteCase{"NewKeyGoesBeforeBlankLinesOfTheSection",
                   "[voice]\nvoiceallowed=1\n\n[sounds]\nveltrasounds=1\n", "voice", "person",
                   "Czech", "[voice]\nvoiceallowed=1\nperson=Czech\n\n[sounds]\nveltrasounds=1\n"},
@@ -129,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "person =New\r\n# note\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IniWriteFailure, ReadOnlyFileReportsUnableToWriteAndStaysUnchanged)
-{
+TEST(IniWriteFailure, ReadOnlyFileReportsUnableToWriteAndStaysUnchanged) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", "[voice]\nvoiceallowed=1\n");
     QFile::setPermissions(env.iniPath(), QFile::ReadOwner | QFile::ReadOther);
@@ -146,15 +140,13 @@ TEST(IniWriteFailure, ReadOnlyFileReportsUnableToWriteAndStaysUnchanged)
     EXPECT_EQ(env.readFile("veltrabasic.ini"), QByteArray("[voice]\nvoiceallowed=1\n"));
 }
 
-TEST(IniWriteFailure, FileThatCannotBeReadIsNotRewritten)
-{
+TEST(IniWriteFailure, FileThatCannotBeReadIsNotRewritten) {
     // Writable but not readable: rewriting it from what could be read would
     // drop every other key.
     TestEnvironment env;
     const QByteArray before = "[voice]\nvoiceallowed=1\nperson=Czech\n";
     env.writeFile("veltrabasic.ini", before);
-    QFile::setPermissions(env.iniPath(),
-                          QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    QFile::setPermissions(env.iniPath(), QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     {
         ScopedUnprivilegedUser user(env.dir().toLocal8Bit().constData());
         try {
@@ -168,8 +160,7 @@ TEST(IniWriteFailure, FileThatCannotBeReadIsNotRewritten)
     EXPECT_EQ(env.readFile("veltrabasic.ini"), before);
 }
 
-TEST(IniWriteFailure, MissingDirectoryReportsUnableToWrite)
-{
+TEST(IniWriteFailure, MissingDirectoryReportsUnableToWrite) {
     TestEnvironment env;
     const QString path = env.path("no/such/dir/veltrabasic.ini");
     try {
@@ -180,8 +171,7 @@ TEST(IniWriteFailure, MissingDirectoryReportsUnableToWrite)
     }
 }
 
-TEST(IniWriteFailure, FullDiskReportsUnableToWriteAndKeepsTheOldFile)
-{
+TEST(IniWriteFailure, FullDiskReportsUnableToWriteAndKeepsTheOldFile) {
     TestEnvironment env;
     const QByteArray before = "[voice]\nvoiceallowed=1\n";
     env.writeFile("veltrabasic.ini", before);

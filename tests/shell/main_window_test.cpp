@@ -24,11 +24,9 @@ namespace {
 // A main window created as at start-up, in a test directory with the data
 // files in place and the given ini content (nullptr: no ini file).
 struct MainWindowFixture {
-    explicit MainWindowFixture(const char* ini)
-    {
+    explicit MainWindowFixture(const char* ini) {
         CopyRunFiles(env);
-        if (ini)
-            env.writeFile("veltrabasic.ini", ini);
+        if (ini) env.writeFile("veltrabasic.ini", ini);
         form = std::make_unique<TForm1>();
         // As at start-up: an error ends the sequence and is shown.
         Guarded([this] { form->FormCreate(); });
@@ -38,8 +36,7 @@ struct MainWindowFixture {
 };
 } // namespace
 
-TEST(MainWindowTitle, IsTheExecutableNameUpToItsFirstDotAndTheProductName)
-{
+TEST(MainWindowTitle, IsTheExecutableNameUpToItsFirstDotAndTheProductName) {
     SetCurrentLanguage(1000);
     EXPECT_EQ(MainWindowTitle("/home/u/v1.2/basic.exe"),
               QStringLiteral("basic - Překladač Veltra Basicu"));
@@ -62,8 +59,7 @@ struct MenuCase {
 
 class MainMenu : public ::testing::TestWithParam<MenuCase> {};
 
-TEST_P(MainMenu, IsCaptionedInTheConfiguredLanguage)
-{
+TEST_P(MainMenu, IsCaptionedInTheConfiguredLanguage) {
     MainWindowFixture f(GetParam().ini);
     QStringList menus;
     for (QAction* a : f.form->menuBar()->actions())
@@ -88,23 +84,27 @@ TEST_P(MainMenu, IsCaptionedInTheConfiguredLanguage)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MainMenu,
-    ::testing::Values(
-        MenuCase{"Czech", nullptr, {"&Program", "Na&stavení", "Ná&pověda"},
-                 {"&Spustit", "Kon&ec", "&Braillská klávesnice", "&Zvuky...", "&Hlas...",
-                  "Používat hlas SA&PI5", "Prostř&edí...", "O progr&amu"},
-                 {}},
-        MenuCase{"English", "[environment]\nlanguage=2000\n", {"&Program", "&Settings", "Hel&p"},
-                 {"&Start", "&Exit", "&Braille keyboard", "&Sounds...", "&Voice...",
-                  "Use SA&PI5 voice", "&Environment...", "&About"},
-                 {}},
-        MenuCase{"AbsentLanguageGivesEmptyCaptions", "[environment]\nlanguage=1500\n",
-                 {"", "", ""}, {"", "", "", "...", "...", "", "...", ""},
-                 // The key echo file is named after an empty text: ".eky".
-                 {"File not found"}}),
+    ::testing::Values(MenuCase{"Czech",
+                               nullptr,
+                               {"&Program", "Na&stavení", "Ná&pověda"},
+                               {"&Spustit", "Kon&ec", "&Braillská klávesnice", "&Zvuky...",
+                                "&Hlas...", "Používat hlas SA&PI5", "Prostř&edí...", "O progr&amu"},
+                               {}},
+                      MenuCase{"English",
+                               "[environment]\nlanguage=2000\n",
+                               {"&Program", "&Settings", "Hel&p"},
+                               {"&Start", "&Exit", "&Braille keyboard", "&Sounds...", "&Voice...",
+                                "Use SA&PI5 voice", "&Environment...", "&About"},
+                               {}},
+                      MenuCase{"AbsentLanguageGivesEmptyCaptions",
+                               "[environment]\nlanguage=1500\n",
+                               {"", "", ""},
+                               {"", "", "", "...", "...", "", "...", ""},
+                               // The key echo file is named after an empty text: ".eky".
+                               {"File not found"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainMenuShortcuts, AreFixed)
-{
+TEST(MainMenuShortcuts, AreFixed) {
     MainWindowFixture f(nullptr);
     TForm1& w = *f.form;
     const std::pair<QAction*, QKeySequence> expected[] = {
@@ -122,8 +122,7 @@ TEST(MainMenuShortcuts, AreFixed)
     EXPECT_FALSE(w.Timer.isActive());
 }
 
-TEST(MainWindowScreen, HoldsExactlyTwentyFourEmptyLines)
-{
+TEST(MainWindowScreen, HoldsExactlyTwentyFourEmptyLines) {
     MainWindowFixture f(nullptr);
     QPlainTextEdit* memo = f.form->printmemo;
     EXPECT_TRUE(memo->isReadOnly());
@@ -131,8 +130,7 @@ TEST(MainWindowScreen, HoldsExactlyTwentyFourEmptyLines)
     EXPECT_EQ(memo->toPlainText(), QString(23, QLatin1Char('\n')));
 }
 
-TEST(MainWindowScreen, ShowsWhatIsWrittenWhileTheWindowLives)
-{
+TEST(MainWindowScreen, ShowsWhatIsWrittenWhileTheWindowLives) {
     ResetRuntimeState();
     {
         MainWindowFixture f(nullptr);
@@ -156,8 +154,7 @@ struct StartStateCase {
 
 class StartState : public ::testing::TestWithParam<StartStateCase> {};
 
-TEST_P(StartState, FollowsTheSettings)
-{
+TEST_P(StartState, FollowsTheSettings) {
     MainWindowFixture f(GetParam().ini);
     EXPECT_EQ(f.form->usesapi5submenu->isChecked(), GetParam().sapi5Checked);
     EXPECT_EQ(f.form->braillekeyboarditem->isChecked(), GetParam().brailleChecked);
@@ -170,13 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StartState,
     ::testing::Values(
         StartStateCase{"EmptyFile", "", false, false, true},
-        StartStateCase{"DesktopVoiceDisablesTheVoiceItem", "[Voice]\nsapi5=1\n", true, false, false},
+        StartStateCase{"DesktopVoiceDisablesTheVoiceItem", "[Voice]\nsapi5=1\n", true, false,
+                       false},
         StartStateCase{"VoiceNotAllowed", "[voice]\nvoiceallowed=0\n", false, false, false},
         StartStateCase{"BrailleKeyboardOn", "[keyboard]\nbraillekeys=1\n", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DesktopVoiceToggle, SwitchesTheBackEndAndStoresIt)
-{
+TEST(DesktopVoiceToggle, SwitchesTheBackEndAndStoresIt) {
     MainWindowFixture f("[voice]\nvoiceallowed=0\n");
     f.form->usesapi5submenuClick();
     EXPECT_TRUE(f.form->usesapi5submenu->isChecked());
@@ -193,8 +190,7 @@ TEST(DesktopVoiceToggle, SwitchesTheBackEndAndStoresIt)
     EXPECT_EQ(f.env.readFile("veltrabasic.ini"), QByteArray("[voice]\nvoiceallowed=0\nSAPI5=0\n"));
 }
 
-TEST(BrailleKeyboardToggle, WritesAllFourGeneralKeys)
-{
+TEST(BrailleKeyboardToggle, WritesAllFourGeneralKeys) {
     MainWindowFixture f("[voice]\nvoiceallowed=1\n");
     f.form->braillekeyboarditem->trigger();
     EXPECT_TRUE(f.form->braillekeyboarditem->isChecked());
@@ -207,8 +203,7 @@ TEST(BrailleKeyboardToggle, WritesAllFourGeneralKeys)
     EXPECT_FALSE(Settings().braillekeys);
 }
 
-TEST(Exit, WithNoProgramRunningSavesAndClosesTheWindow)
-{
+TEST(Exit, WithNoProgramRunningSavesAndClosesTheWindow) {
     MainWindowFixture f(nullptr);
     f.form->show();
     RamImage()[5] = 42;
@@ -221,8 +216,7 @@ TEST(Exit, WithNoProgramRunningSavesAndClosesTheWindow)
     ClearRamImage();
 }
 
-TEST(Exit, WhileAProgramRunsSavesAndEndsTheProcess)
-{
+TEST(Exit, WhileAProgramRunsSavesAndEndsTheProcess) {
     for (bool byCloseBox : {false, true}) {
         MainWindowFixture f(nullptr);
         f.form->show();
@@ -236,8 +230,7 @@ TEST(Exit, WhileAProgramRunsSavesAndEndsTheProcess)
     }
 }
 
-TEST(Exit, AFailedSaveKeepsTheProgramRunning)
-{
+TEST(Exit, AFailedSaveKeepsTheProgramRunning) {
     MainWindowFixture f(nullptr);
     f.form->show();
     f.env.writeFile("ram.dat", "old");
@@ -249,8 +242,7 @@ TEST(Exit, AFailedSaveKeepsTheProgramRunning)
     EXPECT_TRUE(f.env.endedWith.isEmpty());
 }
 
-TEST(StartUp, AnUnreadableRamImageIsReportedAndTheWindowStillOpens)
-{
+TEST(StartUp, AnUnreadableRamImageIsReportedAndTheWindowStillOpens) {
     TestEnvironment env;
     CopyRunFiles(env);
     env.writeFile("ram.dat", "x");

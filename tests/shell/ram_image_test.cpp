@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Bytes(int count, int firstValue)
-{
+QByteArray Bytes(int count, int firstValue) {
     QByteArray b(count, 0);
     for (int i = 0; i < count; ++i)
         b[i] = static_cast<char>((firstValue + i) & 0xFF);
@@ -27,12 +26,10 @@ class RamLoad : public ::testing::TestWithParam<LoadCase> {};
 // Loads a file of the given size filled with 1, 2, 3 ..., then saves: the
 // image holds the first 65536 bytes at most, the rest zero, and the saved
 // file is always exactly the image.
-TEST_P(RamLoad, FillsTheImageFromTheFileStartAndSavesAllOfIt)
-{
+TEST_P(RamLoad, FillsTheImageFromTheFileStartAndSavesAllOfIt) {
     TestEnvironment env;
     const int size = GetParam().fileSize;
-    if (size >= 0)
-        env.writeFile("ram.dat", Bytes(size, 1));
+    if (size >= 0) env.writeFile("ram.dat", Bytes(size, 1));
     RamImage().fill(0xEE);
     ClearRamImage();
     LoadRamImage();
@@ -50,13 +47,11 @@ TEST_P(RamLoad, FillsTheImageFromTheFileStartAndSavesAllOfIt)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RamLoad,
                          ::testing::Values(LoadCase{"NoFile", -1}, LoadCase{"Empty", 0},
-                                           LoadCase{"TenBytes", 10},
-                                           LoadCase{"Exact", kRamSize},
+                                           LoadCase{"TenBytes", 10}, LoadCase{"Exact", kRamSize},
                                            LoadCase{"Longer", kRamSize + 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RamPeek, TruncatesTheAddress)
-{
+TEST(RamPeek, TruncatesTheAddress) {
     ClearRamImage();
     RamImage()[kReviewLockAddress] = 1;
     EXPECT_EQ(Peek(50730.9), 1);
@@ -64,8 +59,7 @@ TEST(RamPeek, TruncatesTheAddress)
     ClearRamImage();
 }
 
-TEST(RamLoadFailure, UnreadableFileIsAccessDenied)
-{
+TEST(RamLoadFailure, UnreadableFileIsAccessDenied) {
     TestEnvironment env;
     env.writeFile("ram.dat", "abc");
     QFile::setPermissions(env.path("ram.dat"), QFile::WriteOwner);
@@ -78,8 +72,7 @@ TEST(RamLoadFailure, UnreadableFileIsAccessDenied)
     }
 }
 
-TEST(RamSaveFailure, ReadOnlyFileIsAccessDeniedAndKeepsItsContent)
-{
+TEST(RamSaveFailure, ReadOnlyFileIsAccessDeniedAndKeepsItsContent) {
     TestEnvironment env;
     env.writeFile("ram.dat", "old");
     QFile::setPermissions(env.path("ram.dat"), QFile::ReadOwner | QFile::ReadOther);
@@ -100,8 +93,7 @@ TEST(RamSaveFailure, ReadOnlyFileIsAccessDeniedAndKeepsItsContent)
     EXPECT_EQ(env.readFile("ram.dat"), QByteArray("old"));
 }
 
-TEST(RamSaveFailure, FullDiskIsReportedAndTheOldFileStaysWhole)
-{
+TEST(RamSaveFailure, FullDiskIsReportedAndTheOldFileStaysWhole) {
     TestEnvironment env;
     const QByteArray old = Bytes(kRamSize, 7);
     env.writeFile("ram.dat", old);
@@ -123,8 +115,7 @@ TEST(RamSaveFailure, FullDiskIsReportedAndTheOldFileStaysWhole)
     EXPECT_EQ(QDir(env.dir()).entryList(QDir::Files), QStringList{QStringLiteral("ram.dat")});
 }
 
-TEST(RamSave, ReplacementKeepsThePermissions)
-{
+TEST(RamSave, ReplacementKeepsThePermissions) {
     TestEnvironment env;
     env.writeFile("ram.dat", "x");
     const auto perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;

@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(ConfigPath, ReplacesTheExtensionOrAppendsOne)
-{
+TEST(ConfigPath, ReplacesTheExtensionOrAppendsOne) {
     EXPECT_EQ(ConfigPathForExecutable("/opt/v.1/basic.exe"), QStringLiteral("/opt/v.1/basic.ini"));
     EXPECT_EQ(ConfigPathForExecutable("/opt/v.1/veltrabasic"),
               QStringLiteral("/opt/v.1/veltrabasic.ini"));
     EXPECT_EQ(ConfigPathForExecutable("/opt/my.tool.exe"), QStringLiteral("/opt/my.tool.ini"));
 }
 
-TEST(FirstRun, CreatesTheFileWithOnlyVoiceAllowed)
-{
+TEST(FirstRun, CreatesTheFileWithOnlyVoiceAllowed) {
     for (bool enumerator : {true, false}) {
         TestEnvironment env;
         EXPECT_FALSE(ReadSettings(enumerator));
@@ -34,8 +32,7 @@ struct SettingsCase {
 
 class ReadingSettings : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(ReadingSettings, TakesEachKeyOrItsDefaultAndWritesNothing)
-{
+TEST_P(ReadingSettings, TakesEachKeyOrItsDefaultAndWritesNothing) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", GetParam().file);
     EXPECT_TRUE(ReadSettings(false));
@@ -62,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"HexVolume", "[sounds]\nsndvolume=0x10\n", {true, true, 16, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SavingSettings, WritesTheFourGeneralKeysOnly)
-{
+TEST(SavingSettings, WritesTheFourGeneralKeysOnly) {
     TestEnvironment env;
     env.writeFile("veltrabasic.ini", "[voice]\nvoiceallowed=1\n");
     Settings() = AppSettings{false, true, -300, true, true};
@@ -73,8 +69,7 @@ TEST(SavingSettings, WritesTheFourGeneralKeysOnly)
                          "[keyboard]\nbraillekeys=1\n"));
 }
 
-TEST(Language, ReadsTheBaseAndWritesItBack)
-{
+TEST(Language, ReadsTheBaseAndWritesItBack) {
     TestEnvironment env;
     ReadLanguage();
     EXPECT_EQ(CurrentLanguage(), 1000);

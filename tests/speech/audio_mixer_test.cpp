@@ -15,8 +15,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
 
-std::shared_ptr<const WaveData> SineWave(int length = 64)
-{
+std::shared_ptr<const WaveData> SineWave(int length = 64) {
     auto w = std::make_shared<WaveData>();
     w->sampleRate = 22050;
     for (int i = 0; i < length; ++i)
@@ -24,8 +23,7 @@ std::shared_ptr<const WaveData> SineWave(int length = 64)
     return w;
 }
 
-std::shared_ptr<const WaveData> ConstantWave(float value, int length, int rate = kRate)
-{
+std::shared_ptr<const WaveData> ConstantWave(float value, int length, int rate = kRate) {
     auto w = std::make_shared<WaveData>();
     w->sampleRate = rate;
     w->samples.assign(static_cast<size_t>(length), value);
@@ -42,8 +40,7 @@ struct PitchCase {
 
 class NotePitch : public ::testing::TestWithParam<PitchCase> {};
 
-TEST_P(NotePitch, SoundsAtTheNoteInHertz)
-{
+TEST_P(NotePitch, SoundsAtTheNoteInHertz) {
     AudioMixer mixer(kRate);
     const double note = GetParam().note;
     mixer.PlayWave(SineWave(), 64 * note, 0, true);
@@ -66,8 +63,7 @@ struct VolumeCase {
 
 class WaveVolume : public ::testing::TestWithParam<VolumeCase> {};
 
-TEST_P(WaveVolume, ScalesTheWaveByTheAttenuation)
-{
+TEST_P(WaveVolume, ScalesTheWaveByTheAttenuation) {
     AudioMixer mixer(kRate);
     mixer.PlayWave(ConstantWave(0.5f, 4 * kPeriod), kRate, GetParam().volume, false);
     const std::vector<float> out = RenderFrames(mixer, kPeriod);
@@ -83,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{"AboveFullClamps", 500, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WaveVoices, OneShotEndsAfterItsSamplesAndLoopedRepeatsUntilStopped)
-{
+TEST(WaveVoices, OneShotEndsAfterItsSamplesAndLoopedRepeatsUntilStopped) {
     AudioMixer mixer(kRate);
     const int oneShot = mixer.PlayWave(ConstantWave(0.25f, 100), kRate, 0, false);
     const int looped = mixer.PlayWave(ConstantWave(0.5f, 100), kRate, 0, true);
@@ -103,8 +98,7 @@ TEST(WaveVoices, OneShotEndsAfterItsSamplesAndLoopedRepeatsUntilStopped)
     EXPECT_EQ(Peak(RenderFrames(mixer, kPeriod)), 0.0f);
 }
 
-TEST(WaveVoices, MixTogetherAndClipAtFullScale)
-{
+TEST(WaveVoices, MixTogetherAndClipAtFullScale) {
     AudioMixer mixer(kRate);
     for (int i = 0; i < 8; ++i)
         mixer.PlayWave(ConstantWave(0.2f, kPeriod), kRate, 0, true);
@@ -113,8 +107,7 @@ TEST(WaveVoices, MixTogetherAndClipAtFullScale)
     EXPECT_EQ(out.back(), 1.0f);
 }
 
-TEST(WaveVoices, RateAndVolumeChangeWhilePlaying)
-{
+TEST(WaveVoices, RateAndVolumeChangeWhilePlaying) {
     AudioMixer mixer(kRate);
     const int voice = mixer.PlayWave(SineWave(), 64 * 440.0, 0, true);
     RenderFrames(mixer, kPeriod);
@@ -134,8 +127,7 @@ struct BadWaveCase {
 
 class UnplayableWave : public ::testing::TestWithParam<BadWaveCase> {};
 
-TEST_P(UnplayableWave, StaysSilentAndNeverBlocksAOneShotWait)
-{
+TEST_P(UnplayableWave, StaysSilentAndNeverBlocksAOneShotWait) {
     const BadWaveCase& c = GetParam();
     AudioMixer mixer(kRate);
     auto wave = c.emptyWave ? std::make_shared<WaveData>() : ConstantWave(0.5f, 64);
@@ -145,18 +137,17 @@ TEST_P(UnplayableWave, StaysSilentAndNeverBlocksAOneShotWait)
     EXPECT_EQ(mixer.VoicePlaying(voice), c.looped && !c.emptyWave);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnplayableWave,
-    ::testing::Values(BadWaveCase{"EmptyWave", true, 48000, false},
-                      BadWaveCase{"EmptyLoopedWave", true, 48000, true},
-                      BadWaveCase{"ZeroRateOneShot", false, 0, false},
-                      BadWaveCase{"NegativeRateOneShot", false, -320, false},
-                      BadWaveCase{"NegativeRateLooped", false, -320, true},
-                      BadWaveCase{"NotANumberRateLooped", false, std::nan(""), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnplayableWave,
+                         ::testing::Values(BadWaveCase{"EmptyWave", true, 48000, false},
+                                           BadWaveCase{"EmptyLoopedWave", true, 48000, true},
+                                           BadWaveCase{"ZeroRateOneShot", false, 0, false},
+                                           BadWaveCase{"NegativeRateOneShot", false, -320, false},
+                                           BadWaveCase{"NegativeRateLooped", false, -320, true},
+                                           BadWaveCase{"NotANumberRateLooped", false, std::nan(""),
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WaveVoices, WaitReturnsWhenTheRenderingThreadFinishesTheVoice)
-{
+TEST(WaveVoices, WaitReturnsWhenTheRenderingThreadFinishesTheVoice) {
     AudioMixer mixer(kRate);
     const int voice = mixer.PlayWave(ConstantWave(0.1f, kRate / 10), kRate, 0, false);
     std::atomic<bool> stop{false};
@@ -172,16 +163,14 @@ TEST(WaveVoices, WaitReturnsWhenTheRenderingThreadFinishesTheVoice)
     EXPECT_FALSE(mixer.VoicePlaying(voice));
 }
 
-TEST(WaveVoices, WaitGivesUpWhenNothingRenders)
-{
+TEST(WaveVoices, WaitGivesUpWhenNothingRenders) {
     AudioMixer mixer(kRate);
     const int voice = mixer.PlayWave(ConstantWave(0.1f, 64), kRate, 0, false);
     EXPECT_FALSE(mixer.WaitVoice(voice, std::chrono::milliseconds(20)));
     EXPECT_TRUE(mixer.VoicePlaying(voice));
 }
 
-TEST(WaveVoices, ManyMoreVoicesThanSlotsKeepTheNewestPlaying)
-{
+TEST(WaveVoices, ManyMoreVoicesThanSlotsKeepTheNewestPlaying) {
     AudioMixer mixer(kRate);
     std::vector<int> voices;
     for (int i = 0; i < 200; ++i)
@@ -192,8 +181,7 @@ TEST(WaveVoices, ManyMoreVoicesThanSlotsKeepTheNewestPlaying)
 
 // --- speech
 
-TEST(Speech, IsResampledToTheOutputRateAndItsMarkerPassesAfterTheLastSample)
-{
+TEST(Speech, IsResampledToTheOutputRateAndItsMarkerPassesAfterTheLastSample) {
     AudioMixer mixer(kRate);
     std::vector<uint64_t> markerFrames;
     std::vector<uint64_t> ids;
@@ -228,8 +216,7 @@ TEST(Speech, IsResampledToTheOutputRateAndItsMarkerPassesAfterTheLastSample)
     EXPECT_FALSE(mixer.SpeechPending());
 }
 
-TEST(Speech, MixesWithWaves)
-{
+TEST(Speech, MixesWithWaves) {
     AudioMixer mixer(kRate);
     const std::vector<int16_t> speech(22050, 8192);
     mixer.QueueSpeech(speech.data(), speech.size(), 22050);
@@ -238,8 +225,7 @@ TEST(Speech, MixesWithWaves)
     EXPECT_NEAR(out[10], 0.75f, 1e-4f);
 }
 
-TEST(Speech, ClearDropsQueuedSamplesAndMarkersAtOnce)
-{
+TEST(Speech, ClearDropsQueuedSamplesAndMarkersAtOnce) {
     AudioMixer mixer(kRate);
     std::vector<uint64_t> ids;
     mixer.SetSpeechMarkerCallback([&](uint64_t id) { ids.push_back(id); });
@@ -262,8 +248,7 @@ TEST(Speech, ClearDropsQueuedSamplesAndMarkersAtOnce)
     EXPECT_EQ(ids, (std::vector<uint64_t>{7}));
 }
 
-TEST(Speech, ChunksOfDifferentRatesPlayInOrder)
-{
+TEST(Speech, ChunksOfDifferentRatesPlayInOrder) {
     AudioMixer mixer(kRate);
     const std::vector<int16_t> first(480, 16384);  // 10 ms at 48 kHz
     const std::vector<int16_t> second(160, -8192); // 10 ms at 16 kHz
@@ -275,8 +260,7 @@ TEST(Speech, ChunksOfDifferentRatesPlayInOrder)
     EXPECT_EQ(out[1100], 0.0f);
 }
 
-TEST(Speech, MarkersFromAnotherThreadArriveInOrderWhileTheDeviceRenders)
-{
+TEST(Speech, MarkersFromAnotherThreadArriveInOrderWhileTheDeviceRenders) {
     AudioMixer mixer(kRate);
     std::vector<uint64_t> ids;
     std::atomic<uint64_t> last{0};

@@ -20,7 +20,9 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
 
-std::vector<float> Render(AudioMixer& mixer, int frames) { return RenderFrames(mixer, frames, kPeriod); }
+std::vector<float> Render(AudioMixer& mixer, int frames) {
+    return RenderFrames(mixer, frames, kPeriod);
+}
 
 // A wave list loaded with the bank the build generates, on a test-owned
 // mixer that renders only when the test says so.
@@ -30,16 +32,14 @@ struct BankFixture {
     MixerWaveList waves{mixer};
 };
 
-QByteArray BankBytes(const std::vector<soundbank::Wave>& w)
-{
+QByteArray BankBytes(const std::vector<soundbank::Wave>& w) {
     const std::vector<uint8_t> b = soundbank::Encode(w);
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
 } // namespace
 
-TEST(BankNote, A440FromSixtyFourSamplesSoundsAt440HzThroughTheMixer)
-{
+TEST(BankNote, A440FromSixtyFourSamplesSoundsAt440HzThroughTheMixer) {
     BankFixture f;
     f.waves.SetLooped(QStringLiteral("snd10"), true);
     f.waves.SetFrequency(QStringLiteral("snd10"), 64 * 440.0);
@@ -48,8 +48,7 @@ TEST(BankNote, A440FromSixtyFourSamplesSoundsAt440HzThroughTheMixer)
     EXPECT_NEAR(measured, 440.0, 4.4);
 }
 
-TEST(BankNote, LoopsUntilStoppedAndStopSilencesItAtOnce)
-{
+TEST(BankNote, LoopsUntilStoppedAndStopSilencesItAtOnce) {
     BankFixture f;
     const QString n = QStringLiteral("snd13");
     f.waves.SetLooped(n, true);
@@ -61,8 +60,7 @@ TEST(BankNote, LoopsUntilStoppedAndStopSilencesItAtOnce)
     EXPECT_EQ(Peak(Render(f.mixer, kPeriod)), 0.0f);
 }
 
-TEST(BankNote, VolumeAppliesAlsoWhilePlaying)
-{
+TEST(BankNote, VolumeAppliesAlsoWhilePlaying) {
     BankFixture f;
     const QString n = QStringLiteral("snd10");
     f.waves.SetLooped(n, true);
@@ -75,8 +73,7 @@ TEST(BankNote, VolumeAppliesAlsoWhilePlaying)
     EXPECT_EQ(Peak(Render(f.mixer, kPeriod)), 0.0f);
 }
 
-TEST(BankNote, PlayingAnItemAgainStartsItOverInsteadOfAddingASecondVoice)
-{
+TEST(BankNote, PlayingAnItemAgainStartsItOverInsteadOfAddingASecondVoice) {
     BankFixture f;
     const QString n = QStringLiteral("snd10");
     f.waves.SetLooped(n, true);
@@ -96,8 +93,7 @@ struct LookupCase {
 
 class WaveLookup : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(WaveLookup, RaisesNotFoundWithTheName)
-{
+TEST_P(WaveLookup, RaisesNotFoundWithTheName) {
     BankFixture f;
     try {
         GetParam().call(f.waves);
@@ -116,14 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "snd1-1"},
         LookupCase{"VolumeIsCaseSensitive", [](MixerWaveList& w) { w.SetVolume("BEEP", 0); },
                    "BEEP"},
-        LookupCase{"PlayOfAnUnknownClick", [](MixerWaveList& w) { w.Play("click99"); },
-                   "click99"},
+        LookupCase{"PlayOfAnUnknownClick", [](MixerWaveList& w) { w.Play("click99"); }, "click99"},
         LookupCase{"WaitOfAPrefix", [](MixerWaveList& w) { w.PlayAndWait("click"); }, "click"},
         LookupCase{"StopWithATrailingBlank", [](MixerWaveList& w) { w.Stop("beep "); }, "beep "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlayAndWait, ReturnsWhenTheDeviceHasPlayedTheWaveToItsEnd)
-{
+TEST(PlayAndWait, ReturnsWhenTheDeviceHasPlayedTheWaveToItsEnd) {
     BankFixture f;
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> framesAtReturn{0};
@@ -140,8 +134,7 @@ TEST(PlayAndWait, ReturnsWhenTheDeviceHasPlayedTheWaveToItsEnd)
     EXPECT_GE(framesAtReturn.load(), 3840u);
 }
 
-TEST(PlayAndWait, AStalledDeviceCannotHoldItLongerThanTheBoundAndTheWaveIsStopped)
-{
+TEST(PlayAndWait, AStalledDeviceCannotHoldItLongerThanTheBoundAndTheWaveIsStopped) {
     BankFixture f;
     const QString n = QStringLiteral("click2");
     // Nothing renders: the wait runs out at the bound and the item is stopped,
@@ -159,12 +152,10 @@ struct BoundCase {
 
 class WaitBound : public ::testing::TestWithParam<BoundCase> {};
 
-TEST_P(WaitBound, IsTheWaveLengthPlusTheMargin)
-{
+TEST_P(WaitBound, IsTheWaveLengthPlusTheMargin) {
     BankFixture f;
     const QString n = QString::fromLatin1(GetParam().item);
-    if (GetParam().rate != 0)
-        f.waves.SetFrequency(n, GetParam().rate);
+    if (GetParam().rate != 0) f.waves.SetFrequency(n, GetParam().rate);
     EXPECT_EQ(f.waves.WaitBound(n).count(),
               GetParam().lengthMs + MixerWaveList::kWaitMargin.count());
 }
@@ -177,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"TinyRateIsCappedAtAMinute", "beep", 1, 60001}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadFromFile, ReplacesTheCollectionAndStopsWhatPlayed)
-{
+TEST(LoadFromFile, ReplacesTheCollectionAndStopsWhatPlayed) {
     TestEnvironment env;
     BankFixture f;
     f.waves.SetLooped(QStringLiteral("snd10"), true);
@@ -191,8 +181,7 @@ TEST(LoadFromFile, ReplacesTheCollectionAndStopsWhatPlayed)
     EXPECT_THROW(f.waves.Play(QStringLiteral("snd10")), VeltraError);
 }
 
-TEST(LoadFromFile, FindsTheFirstOfTwoWavesWithTheSameName)
-{
+TEST(LoadFromFile, FindsTheFirstOfTwoWavesWithTheSameName) {
     TestEnvironment env;
     AudioMixer mixer(kRate);
     MixerWaveList waves(mixer);
@@ -213,8 +202,7 @@ struct BadFileCase {
 
 class BadBankFile : public ::testing::TestWithParam<BadFileCase> {};
 
-TEST_P(BadBankFile, IsRefusedAndTheOldCollectionStays)
-{
+TEST_P(BadBankFile, IsRefusedAndTheOldCollectionStays) {
     TestEnvironment env;
     BankFixture f;
     GetParam().prepare(env);
@@ -237,15 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "The sound bank sounds.dat is damaged: the header is truncated (9 of 16 "
                     "bytes)."},
-        BadFileCase{"ZeroLengthWave",
-                    [](const TestEnvironment& e) {
-                        QByteArray b = BankBytes(
-                            {{"beep", kRate, soundbank::SampleFormat::Pcm16, {0.1f}}});
-                        b.chop(2);
-                        b[b.size() - 4] = 0; // sample count 1 -> 0
-                        e.writeFile(QStringLiteral("sounds.dat"), b);
-                    },
-                    "The sound bank sounds.dat is damaged: wave 'beep' has no samples."},
+        BadFileCase{
+            "ZeroLengthWave",
+            [](const TestEnvironment& e) {
+                QByteArray b = BankBytes({{"beep", kRate, soundbank::SampleFormat::Pcm16, {0.1f}}});
+                b.chop(2);
+                b[b.size() - 4] = 0; // sample count 1 -> 0
+                e.writeFile(QStringLiteral("sounds.dat"), b);
+            },
+            "The sound bank sounds.dat is damaged: wave 'beep' has no samples."},
         BadFileCase{"NotABank",
                     [](const TestEnvironment& e) {
                         e.writeFile(QStringLiteral("sounds.dat"), QByteArray(64, 'x'));

@@ -17,20 +17,17 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 // A small valid bank: one float wave and one 16-bit wave.
-std::vector<Wave> TwoWaves()
-{
+std::vector<Wave> TwoWaves() {
     return {Wave{"snd11", 24000, SampleFormat::Float32, {0.0f, 0.5f, -0.25f, 1.0f}},
             Wave{"beep", 48000, SampleFormat::Pcm16, {0.0f, 0.5f, -0.5f}}};
 }
 
-void Put16(Bytes& b, size_t at, uint16_t v)
-{
+void Put16(Bytes& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
+void Put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -43,8 +40,7 @@ constexpr size_t kFirstFormat = 27;
 constexpr size_t kFirstCount = 31;
 constexpr size_t kFirstSamples = 35;
 
-std::string DecodeError(const Bytes& b)
-{
+std::string DecodeError(const Bytes& b) {
     try {
         soundbank::Decode(b.data(), b.size());
     } catch (const soundbank::FormatError& e) {
@@ -55,8 +51,7 @@ std::string DecodeError(const Bytes& b)
 
 } // namespace
 
-TEST(SoundBankFormat, KeepsNamesRatesAndSamplesThroughEncodeAndDecode)
-{
+TEST(SoundBankFormat, KeepsNamesRatesAndSamplesThroughEncodeAndDecode) {
     const Bytes bytes = soundbank::Encode(TwoWaves());
     const std::vector<Wave> waves = soundbank::Decode(bytes.data(), bytes.size());
     ASSERT_EQ(waves.size(), 2u);
@@ -72,8 +67,7 @@ TEST(SoundBankFormat, KeepsNamesRatesAndSamplesThroughEncodeAndDecode)
     EXPECT_NEAR(waves[1].samples[2], -0.5f, 1.0f / 32768);
 }
 
-TEST(SoundBankFormat, IsLittleEndianWithTheDocumentedHeader)
-{
+TEST(SoundBankFormat, IsLittleEndianWithTheDocumentedHeader) {
     const Bytes b = soundbank::Encode(TwoWaves());
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "VLTSNDBK");
     EXPECT_EQ(b[8] | (b[9] << 8), 1);
@@ -96,8 +90,7 @@ struct BrokenCase {
 
 class BrokenBank : public ::testing::TestWithParam<BrokenCase> {};
 
-TEST_P(BrokenBank, IsRefusedWithItsFault)
-{
+TEST_P(BrokenBank, IsRefusedWithItsFault) {
     Bytes b = soundbank::Encode(TwoWaves());
     GetParam().damage(b);
     EXPECT_EQ(DecodeError(b), GetParam().fault);
@@ -153,13 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "wave 'beep': its 3 samples run past the end of the file"},
         BrokenCase{"BytesAfterTheLastWave", [](Bytes& b) { b.push_back(0); },
                    "1 bytes follow the last wave"},
-        BrokenCase{"LargerThanAnyBank",
-                   [](Bytes& b) { b.resize(soundbank::kMaxFileSize + 1); },
+        BrokenCase{"LargerThanAnyBank", [](Bytes& b) { b.resize(soundbank::kMaxFileSize + 1); },
                    "the file is larger than a sound bank can be (67108865 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoundBankFormat, EveryTruncationOfAValidBankIsRefused)
-{
+TEST(SoundBankFormat, EveryTruncationOfAValidBankIsRefused) {
     const Bytes whole = soundbank::Encode(TwoWaves());
     for (size_t n = 0; n < whole.size(); ++n) {
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
@@ -167,8 +158,7 @@ TEST(SoundBankFormat, EveryTruncationOfAValidBankIsRefused)
     }
 }
 
-TEST(SoundBankFormat, ClampsFloatSamplesBeyondFullScale)
-{
+TEST(SoundBankFormat, ClampsFloatSamplesBeyondFullScale) {
     Bytes b = soundbank::Encode(TwoWaves());
     float big = 3.0f;
     uint32_t bits;
@@ -184,8 +174,7 @@ struct UnstorableCase {
 
 class UnstorableWave : public ::testing::TestWithParam<UnstorableCase> {};
 
-TEST_P(UnstorableWave, IsRefusedByTheWriter)
-{
+TEST_P(UnstorableWave, IsRefusedByTheWriter) {
     EXPECT_THROW(soundbank::Encode({GetParam().wave}), soundbank::FormatError);
 }
 
@@ -202,12 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the bank the build generates
 
 namespace {
-const std::vector<Wave>& GeneratedBank()
-{
+const std::vector<Wave>& GeneratedBank() {
     static const std::vector<Wave> waves = [] {
         QFile f(QStringLiteral(VELTRA_SOUND_BANK_FILE));
-        if (!f.open(QIODevice::ReadOnly))
-            return std::vector<Wave>();
+        if (!f.open(QIODevice::ReadOnly)) return std::vector<Wave>();
         const QByteArray b = f.readAll();
         return soundbank::Decode(reinterpret_cast<const uint8_t*>(b.constData()),
                                  static_cast<size_t>(b.size()));
@@ -215,16 +202,13 @@ const std::vector<Wave>& GeneratedBank()
     return waves;
 }
 
-const Wave* Find(const std::string& name)
-{
+const Wave* Find(const std::string& name) {
     for (const Wave& w : GeneratedBank())
-        if (w.name == name)
-            return &w;
+        if (w.name == name) return &w;
     return nullptr;
 }
 
-double Rms(const std::vector<float>& s)
-{
+double Rms(const std::vector<float>& s) {
     double sum = 0;
     for (float v : s)
         sum += double(v) * v;
@@ -232,8 +216,7 @@ double Rms(const std::vector<float>& s)
 }
 } // namespace
 
-TEST(GeneratedBank, HoldsOnePeriodOfSixtyFourSamplesForEveryChannelAndNoteSet)
-{
+TEST(GeneratedBank, HoldsOnePeriodOfSixtyFourSamplesForEveryChannelAndNoteSet) {
     for (int set = 0; set <= 9; ++set) {
         const Wave* first = Find("snd1" + std::to_string(set));
         ASSERT_NE(first, nullptr) << "set " << set;
@@ -255,8 +238,7 @@ TEST(GeneratedBank, HoldsOnePeriodOfSixtyFourSamplesForEveryChannelAndNoteSet)
     }
 }
 
-TEST(GeneratedBank, GivesEachNoteSetItsOwnTimbre)
-{
+TEST(GeneratedBank, GivesEachNoteSetItsOwnTimbre) {
     for (int a = 0; a <= 9; ++a)
         for (int b = a + 1; b <= 9; ++b) {
             const Wave* wa = Find("snd1" + std::to_string(a));
@@ -275,8 +257,7 @@ TEST(GeneratedBank, GivesEachNoteSetItsOwnTimbre)
                     std::sin(2 * std::numbers::pi * static_cast<double>(i) / 64), 1e-4);
 }
 
-TEST(GeneratedBank, HoldsAShortBeepAndDistinctShortClicks)
-{
+TEST(GeneratedBank, HoldsAShortBeepAndDistinctShortClicks) {
     const std::set<std::string> needed = {"beep", "click2", "click16"};
     for (const std::string& name : needed) {
         const Wave* w = Find(name);

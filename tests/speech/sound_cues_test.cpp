@@ -23,8 +23,7 @@
 
 namespace {
 
-QStringList Texts(const std::vector<const char*>& texts)
-{
+QStringList Texts(const std::vector<const char*>& texts) {
     QStringList list;
     for (const char* t : texts)
         list << QString::fromUtf8(t);
@@ -36,8 +35,7 @@ QStringList Texts(const std::vector<const char*>& texts)
 // call it was meant for.
 class DuringWait {
 public:
-    explicit DuringWait(std::function<void()> action) : m_action(std::move(action))
-    {
+    explicit DuringWait(std::function<void()> action) : m_action(std::move(action)) {
         QMetaObject::invokeMethod(
             qApp,
             [this] {
@@ -47,8 +45,7 @@ public:
             Qt::QueuedConnection);
     }
     // Runs the call; events still pending afterwards are delivered then.
-    void call(const std::function<void()>& body)
-    {
+    void call(const std::function<void()>& body) {
         m_inside = true;
         try {
             body();
@@ -69,8 +66,7 @@ private:
 };
 
 // What the main window's key-down does to a chord in progress.
-void EndChordLikeAKey(QTimer& timer)
-{
+void EndChordLikeAKey(QTimer& timer) {
     SoundCues().NotesPlaying = false;
     timer.stop();
 }
@@ -85,7 +81,7 @@ struct ChordCase {
     int volume;
     uint8_t rememberedSet; // LastNoteSet before the call
     int rememberedDuration;
-    bool resetFirst;       // ResetNoteMemory before the call
+    bool resetFirst; // ResetNoteMemory before the call
     std::vector<double> notes;
     double duration;
     double set;
@@ -98,8 +94,7 @@ struct ChordCase {
 
 class Chord : public ::testing::TestWithParam<ChordCase> {};
 
-TEST_P(Chord, PlaysItsItemsWaitsAndStopsThem)
-{
+TEST_P(Chord, PlaysItsItemsWaitsAndStopsThem) {
     const ChordCase& c = GetParam();
     TestEnvironment env;
     RecordedSoundCues cues;
@@ -107,8 +102,7 @@ TEST_P(Chord, PlaysItsItemsWaitsAndStopsThem)
     Settings().sndvolume = c.volume;
     SoundCues().LastNoteSet = c.rememberedSet;
     SoundCues().LastNoteDuration = c.rememberedDuration;
-    if (c.resetFirst)
-        ResetNoteMemory();
+    if (c.resetFirst) ResetNoteMemory();
     cues.timer().setInterval(777);
 
     std::optional<bool> timerRan;
@@ -128,8 +122,7 @@ TEST_P(Chord, PlaysItsItemsWaitsAndStopsThem)
         // All notes of the chord sounded together during the wait.
         QStringList started;
         for (const QString& call : Texts(c.calls))
-            if (call.startsWith(QStringLiteral("play ")))
-                started << call.mid(5);
+            if (call.startsWith(QStringLiteral("play "))) started << call.mid(5);
         EXPECT_EQ(soundingDuringWait, started);
     } else {
         cues.waves.calls.removeAll(QStringLiteral("(waiting)"));
@@ -144,84 +137,281 @@ TEST_P(Chord, PlaysItsItemsWaitsAndStopsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Chord,
-    ::testing::Values(
-        ChordCase{"OneNote", true, 0, 1, 1, false, {440}, 100, 2,
-                  {"looped snd12 1", "rate snd12 28160", "volume snd12 0", "play snd12",
-                   "(waiting)", "stop snd12"},
-                  true, 100, 2, 100},
-        ChordCase{"ReviewWindowChordAtLowerVolume", true, -600, 1, 1, false, {300, 450}, 100, 5,
-                  {"looped snd15 1", "rate snd15 19200", "volume snd15 -600", "play snd15",
-                   "looped snd25 1", "rate snd25 28800", "volume snd25 -600", "play snd25",
-                   "(waiting)", "stop snd15", "stop snd25"},
-                  true, 100, 5, 100},
-        ChordCase{"SoundsOffTouchesNothingAndKeepsTheRememberedValues", false, 0, 4, 30, false,
-                  {440}, 100, 2, {}, std::nullopt, 777, 4, 30},
-        ChordCase{"SetTenUsesTheRememberedSet", true, 0, 7, 30, false, {440}, 100, 10,
-                  {"looped snd17 1", "rate snd17 28160", "volume snd17 0", "play snd17",
-                   "(waiting)", "stop snd17"},
-                  true, 100, 7, 100},
-        ChordCase{"SetNineIsKept", true, 0, 7, 30, false, {440}, 100, 9,
-                  {"looped snd19 1", "rate snd19 28160", "volume snd19 0", "play snd19",
-                   "(waiting)", "stop snd19"},
-                  true, 100, 9, 100},
-        ChordCase{"SetJustAboveNineUsesTheRememberedSet", true, 0, 6, 30, false, {440}, 100, 9.5,
-                  {"looped snd16 1", "rate snd16 28160", "volume snd16 0", "play snd16",
-                   "(waiting)", "stop snd16"},
-                  true, 100, 6, 100},
-        ChordCase{"DurationMinusOneUsesTheRememberedDuration", true, 0, 2, 30, false, {440}, -1, 2,
-                  {"looped snd12 1", "rate snd12 28160", "volume snd12 0", "play snd12",
-                   "(waiting)", "stop snd12"},
-                  true, 30, 2, 30},
-        ChordCase{"DurationNotANumberUsesTheRememberedDuration", true, 0, 2, 30, false, {440},
-                  std::nan(""), 2,
-                  {"looped snd12 1", "rate snd12 28160", "volume snd12 0", "play snd12",
-                   "(waiting)", "stop snd12"},
-                  true, 30, 2, 30},
-        ChordCase{"NegativeSetKeepsItsMinusSign", true, 0, 1, 1, false, {440}, 50, -1,
-                  {"looped snd1-1 1", "rate snd1-1 28160", "volume snd1-1 0", "play snd1-1",
-                   "(waiting)", "stop snd1-1"},
-                  true, 50, 255, 50},
-        ChordCase{"SetAndDurationTruncateTowardZero", true, 0, 1, 1, false, {440.9}, 99.9, 3.9,
-                  {"looped snd13 1", "rate snd13 28160", "volume snd13 0", "play snd13",
-                   "(waiting)", "stop snd13"},
-                  true, 99, 3, 99},
-        ChordCase{"SmallNegativeSetTruncatesToZero", true, 0, 1, 1, false, {440}, 50, -0.5,
-                  {"looped snd10 1", "rate snd10 28160", "volume snd10 0", "play snd10",
-                   "(waiting)", "stop snd10"},
-                  true, 50, 0, 50},
-        ChordCase{"AfterTheResetOutOfRangeValuesGiveSetOneAndOneMillisecond", true, 0, 7, 30,
-                  true, {440}, -5, 12,
-                  {"looped snd11 1", "rate snd11 28160", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  std::nullopt, 1, 1, 1},
-        ChordCase{"EmptyChordStillWaits", true, 0, 1, 1, false, {}, 40, 1, {"(waiting)"}, true,
-                  40, 1, 40},
-        ChordCase{"NoteZeroPlaysAtRate128", true, 0, 1, 1, false, {0}, 20, 1,
-                  {"looped snd11 1", "rate snd11 128", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  true, 20, 1, 20},
-        ChordCase{"NoteBelowOneCountsAsZero", true, 0, 1, 1, false, {0.7}, 20, 1,
-                  {"looped snd11 1", "rate snd11 128", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  true, 20, 1, 20},
-        ChordCase{"CapitalLetterTone", true, 0, 1, 1, false, {2000}, 20, 1,
-                  {"looped snd11 1", "rate snd11 128000", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  true, 20, 1, 20},
-        ChordCase{"DurationZeroStartsNoTimer", true, 0, 1, 1, false, {440}, 0, 1,
-                  {"looped snd11 1", "rate snd11 28160", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  false, 777, 1, 0},
-        ChordCase{"DurationBelowOneMillisecondStartsNoTimer", true, 0, 1, 1, false, {440}, 0.5, 1,
-                  {"looped snd11 1", "rate snd11 28160", "volume snd11 0", "play snd11",
-                   "(waiting)", "stop snd11"},
-                  false, 777, 1, 0}),
+    ::testing::Values(ChordCase{"OneNote",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440},
+                                100,
+                                2,
+                                {"looped snd12 1", "rate snd12 28160", "volume snd12 0",
+                                 "play snd12", "(waiting)", "stop snd12"},
+                                true,
+                                100,
+                                2,
+                                100},
+                      ChordCase{"ReviewWindowChordAtLowerVolume",
+                                true,
+                                -600,
+                                1,
+                                1,
+                                false,
+                                {300, 450},
+                                100,
+                                5,
+                                {"looped snd15 1", "rate snd15 19200", "volume snd15 -600",
+                                 "play snd15", "looped snd25 1", "rate snd25 28800",
+                                 "volume snd25 -600", "play snd25", "(waiting)", "stop snd15",
+                                 "stop snd25"},
+                                true,
+                                100,
+                                5,
+                                100},
+                      ChordCase{"SoundsOffTouchesNothingAndKeepsTheRememberedValues",
+                                false,
+                                0,
+                                4,
+                                30,
+                                false,
+                                {440},
+                                100,
+                                2,
+                                {},
+                                std::nullopt,
+                                777,
+                                4,
+                                30},
+                      ChordCase{"SetTenUsesTheRememberedSet",
+                                true,
+                                0,
+                                7,
+                                30,
+                                false,
+                                {440},
+                                100,
+                                10,
+                                {"looped snd17 1", "rate snd17 28160", "volume snd17 0",
+                                 "play snd17", "(waiting)", "stop snd17"},
+                                true,
+                                100,
+                                7,
+                                100},
+                      ChordCase{"SetNineIsKept",
+                                true,
+                                0,
+                                7,
+                                30,
+                                false,
+                                {440},
+                                100,
+                                9,
+                                {"looped snd19 1", "rate snd19 28160", "volume snd19 0",
+                                 "play snd19", "(waiting)", "stop snd19"},
+                                true,
+                                100,
+                                9,
+                                100},
+                      ChordCase{"SetJustAboveNineUsesTheRememberedSet",
+                                true,
+                                0,
+                                6,
+                                30,
+                                false,
+                                {440},
+                                100,
+                                9.5,
+                                {"looped snd16 1", "rate snd16 28160", "volume snd16 0",
+                                 "play snd16", "(waiting)", "stop snd16"},
+                                true,
+                                100,
+                                6,
+                                100},
+                      ChordCase{"DurationMinusOneUsesTheRememberedDuration",
+                                true,
+                                0,
+                                2,
+                                30,
+                                false,
+                                {440},
+                                -1,
+                                2,
+                                {"looped snd12 1", "rate snd12 28160", "volume snd12 0",
+                                 "play snd12", "(waiting)", "stop snd12"},
+                                true,
+                                30,
+                                2,
+                                30},
+                      ChordCase{"DurationNotANumberUsesTheRememberedDuration",
+                                true,
+                                0,
+                                2,
+                                30,
+                                false,
+                                {440},
+                                std::nan(""),
+                                2,
+                                {"looped snd12 1", "rate snd12 28160", "volume snd12 0",
+                                 "play snd12", "(waiting)", "stop snd12"},
+                                true,
+                                30,
+                                2,
+                                30},
+                      ChordCase{"NegativeSetKeepsItsMinusSign",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440},
+                                50,
+                                -1,
+                                {"looped snd1-1 1", "rate snd1-1 28160", "volume snd1-1 0",
+                                 "play snd1-1", "(waiting)", "stop snd1-1"},
+                                true,
+                                50,
+                                255,
+                                50},
+                      ChordCase{"SetAndDurationTruncateTowardZero",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440.9},
+                                99.9,
+                                3.9,
+                                {"looped snd13 1", "rate snd13 28160", "volume snd13 0",
+                                 "play snd13", "(waiting)", "stop snd13"},
+                                true,
+                                99,
+                                3,
+                                99},
+                      ChordCase{"SmallNegativeSetTruncatesToZero",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440},
+                                50,
+                                -0.5,
+                                {"looped snd10 1", "rate snd10 28160", "volume snd10 0",
+                                 "play snd10", "(waiting)", "stop snd10"},
+                                true,
+                                50,
+                                0,
+                                50},
+                      ChordCase{"AfterTheResetOutOfRangeValuesGiveSetOneAndOneMillisecond",
+                                true,
+                                0,
+                                7,
+                                30,
+                                true,
+                                {440},
+                                -5,
+                                12,
+                                {"looped snd11 1", "rate snd11 28160", "volume snd11 0",
+                                 "play snd11", "(waiting)", "stop snd11"},
+                                std::nullopt,
+                                1,
+                                1,
+                                1},
+                      ChordCase{"EmptyChordStillWaits",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {},
+                                40,
+                                1,
+                                {"(waiting)"},
+                                true,
+                                40,
+                                1,
+                                40},
+                      ChordCase{"NoteZeroPlaysAtRate128",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {0},
+                                20,
+                                1,
+                                {"looped snd11 1", "rate snd11 128", "volume snd11 0", "play snd11",
+                                 "(waiting)", "stop snd11"},
+                                true,
+                                20,
+                                1,
+                                20},
+                      ChordCase{"NoteBelowOneCountsAsZero",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {0.7},
+                                20,
+                                1,
+                                {"looped snd11 1", "rate snd11 128", "volume snd11 0", "play snd11",
+                                 "(waiting)", "stop snd11"},
+                                true,
+                                20,
+                                1,
+                                20},
+                      ChordCase{"CapitalLetterTone",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {2000},
+                                20,
+                                1,
+                                {"looped snd11 1", "rate snd11 128000", "volume snd11 0",
+                                 "play snd11", "(waiting)", "stop snd11"},
+                                true,
+                                20,
+                                1,
+                                20},
+                      ChordCase{"DurationZeroStartsNoTimer",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440},
+                                0,
+                                1,
+                                {"looped snd11 1", "rate snd11 28160", "volume snd11 0",
+                                 "play snd11", "(waiting)", "stop snd11"},
+                                false,
+                                777,
+                                1,
+                                0},
+                      ChordCase{"DurationBelowOneMillisecondStartsNoTimer",
+                                true,
+                                0,
+                                1,
+                                1,
+                                false,
+                                {440},
+                                0.5,
+                                1,
+                                {"looped snd11 1", "rate snd11 28160", "volume snd11 0",
+                                 "play snd11", "(waiting)", "stop snd11"},
+                                false,
+                                777,
+                                1,
+                                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- how a chord's wait ends
 
-TEST(ChordWait, EndsWhenTheMainWindowTimerExpiresAndStopsEveryNote)
-{
+TEST(ChordWait, EndsWhenTheMainWindowTimerExpiresAndStopsEveryNote) {
     TestEnvironment env;
     TForm1 form;
     RecordedSoundCues cues(&form.Timer);
@@ -232,8 +422,7 @@ TEST(ChordWait, EndsWhenTheMainWindowTimerExpiresAndStopsEveryNote)
     EXPECT_FALSE(form.Timer.isActive());
 }
 
-TEST(ChordWait, AKeyDuringALongChordEndsItEarlyAndStopsItsNotes)
-{
+TEST(ChordWait, AKeyDuringALongChordEndsItEarlyAndStopsItsNotes) {
     TestEnvironment env;
     RecordedSoundCues cues;
     QStringList soundingAtKey;
@@ -250,8 +439,7 @@ TEST(ChordWait, AKeyDuringALongChordEndsItEarlyAndStopsItsNotes)
     EXPECT_FALSE(cues.timer().isActive());
 }
 
-TEST(ChordWait, AChordPlayedDuringAnotherSharesItsFlagAndTimer)
-{
+TEST(ChordWait, AChordPlayedDuringAnotherSharesItsFlagAndTimer) {
     TestEnvironment env;
     TForm1 form;
     RecordedSoundCues cues(&form.Timer);
@@ -259,14 +447,12 @@ TEST(ChordWait, AChordPlayedDuringAnotherSharesItsFlagAndTimer)
     DuringWait handler([] { PlayNotes({600}, 1, 1); });
     handler.call([] { PlayNotes({400}, 600000, 3); });
     ASSERT_TRUE(handler.ranInside());
-    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")),
-              Texts({"stop snd11", "stop snd13"}));
+    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")), Texts({"stop snd11", "stop snd13"}));
     EXPECT_TRUE(cues.waves.sounding().isEmpty());
     EXPECT_FALSE(form.Timer.isActive());
 }
 
-TEST(ChordWait, ClosingTheMainWindowDuringAChordEndsTheWait)
-{
+TEST(ChordWait, ClosingTheMainWindowDuringAChordEndsTheWait) {
     TestEnvironment env;
     CopyRunFiles(env);
     auto form = std::make_unique<TForm1>();
@@ -289,8 +475,7 @@ TEST(ChordWait, ClosingTheMainWindowDuringAChordEndsTheWait)
     EXPECT_FALSE(form->wavelist);
 }
 
-TEST(ChordWait, AMissingItemStopsTheNotesAlreadyStartedAndRaisesItsName)
-{
+TEST(ChordWait, AMissingItemStopsTheNotesAlreadyStartedAndRaisesItsName) {
     TestEnvironment env;
     RecordedSoundCues cues;
     cues.waves.knownNames = Texts({"snd11", "snd21"});
@@ -301,21 +486,19 @@ TEST(ChordWait, AMissingItemStopsTheNotesAlreadyStartedAndRaisesItsName)
         EXPECT_EQ(e.message(), QStringLiteral("Wave 'snd31' not found"));
     }
     EXPECT_TRUE(cues.waves.sounding().isEmpty());
-    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")),
-              Texts({"stop snd11", "stop snd21"}));
+    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")), Texts({"stop snd11", "stop snd21"}));
     EXPECT_FALSE(cues.timer().isActive());
 }
 
-TEST(ChordWait, SwitchingTheBrailleKeyboardPlaysTheRisingThenTheFallingCue)
-{
+TEST(ChordWait, SwitchingTheBrailleKeyboardPlaysTheRisingThenTheFallingCue) {
     TestEnvironment env;
     TForm1 form;
     RecordedSoundCues cues(&form.Timer);
     form.braillekeyboarditemClick();
     form.braillekeyboarditemClick();
-    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("rate")),
-              Texts({"rate snd13 25600", "rate snd13 38400", "rate snd13 38400",
-                     "rate snd13 25600"}));
+    EXPECT_EQ(
+        cues.waves.calls.filter(QStringLiteral("rate")),
+        Texts({"rate snd13 25600", "rate snd13 38400", "rate snd13 38400", "rate snd13 25600"}));
     EXPECT_EQ(SoundCues().LastNoteDuration, 50);
 }
 
@@ -331,8 +514,7 @@ struct ShortCueCase {
 
 class ShortCue : public ::testing::TestWithParam<ShortCueCase> {};
 
-TEST_P(ShortCue, SetsTheVolumeAndPlaysToTheEnd)
-{
+TEST_P(ShortCue, SetsTheVolumeAndPlaysToTheEnd) {
     TestEnvironment env;
     RecordedSoundCues cues;
     Settings().veltrasounds = GetParam().soundsOn;
@@ -346,17 +528,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShortCueCase{"Beep", true, -300, [] { PlayBeep(); }, {"volume beep -300", "wait beep"}},
         ShortCueCase{"BeepWithSoundsOff", false, 0, [] { PlayBeep(); }, {}},
-        ShortCueCase{"CaretClick", true, 0, [] { PlayClick(2); },
-                     {"volume click2 0", "wait click2"}},
-        ShortCueCase{"ReviewClickTruncated", true, -1000, [] { PlayClick(16.9); },
+        ShortCueCase{
+            "CaretClick", true, 0, [] { PlayClick(2); }, {"volume click2 0", "wait click2"}},
+        ShortCueCase{"ReviewClickTruncated",
+                     true,
+                     -1000,
+                     [] { PlayClick(16.9); },
                      {"volume click16 -1000", "wait click16"}},
-        ShortCueCase{"NegativeClickKeepsItsSign", true, 0, [] { PlayClick(-2.5); },
+        ShortCueCase{"NegativeClickKeepsItsSign",
+                     true,
+                     0,
+                     [] { PlayClick(-2.5); },
                      {"volume click-2 0", "wait click-2"}},
         ShortCueCase{"ClickWithSoundsOff", false, 0, [] { PlayClick(2); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShortCue, AClickTheBankLacksRaisesItsName)
-{
+TEST(ShortCue, AClickTheBankLacksRaisesItsName) {
     TestEnvironment env;
     RecordedSoundCues cues;
     cues.waves.knownNames = Texts({"beep", "click2", "click16"});
@@ -379,13 +566,11 @@ struct MissingBankCase {
 
 class MissingBank : public ::testing::TestWithParam<MissingBankCase> {};
 
-TEST_P(MissingBank, IsReportedAndEndsTheProcessWithoutLoading)
-{
+TEST_P(MissingBank, IsReportedAndEndsTheProcessWithoutLoading) {
     TestEnvironment env;
     RecordedSoundCues cues;
     SetCurrentLanguage(GetParam().language);
-    if (GetParam().directoryInstead)
-        QDir(env.dir()).mkdir(QStringLiteral("sounds.dat"));
+    if (GetParam().directoryInstead) QDir(env.dir()).mkdir(QStringLiteral("sounds.dat"));
     EXPECT_THROW(LoadSoundBank(), ProcessEnded);
     SetCurrentLanguage(1000);
     EXPECT_EQ(env.messages, QStringList{QString::fromUtf8(GetParam().message)});
@@ -393,15 +578,14 @@ TEST_P(MissingBank, IsReportedAndEndsTheProcessWithoutLoading)
     EXPECT_TRUE(cues.waves.calls.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MissingBank,
-    ::testing::Values(MissingBankCase{"English", 2000, false, "Can't find the file sounds.dat"},
-                      MissingBankCase{"DirectoryOfThatName", 2000, true,
-                                      "Can't find the file sounds.dat"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MissingBank,
+                         ::testing::Values(MissingBankCase{"English", 2000, false,
+                                                           "Can't find the file sounds.dat"},
+                                           MissingBankCase{"DirectoryOfThatName", 2000, true,
+                                                           "Can't find the file sounds.dat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadBank, LoadsTheFileOfTheCurrentDirectory)
-{
+TEST(LoadBank, LoadsTheFileOfTheCurrentDirectory) {
     TestEnvironment env;
     RecordedSoundCues cues;
     env.writeFile(QStringLiteral("sounds.dat"), QByteArray("anything"));
@@ -410,8 +594,7 @@ TEST(LoadBank, LoadsTheFileOfTheCurrentDirectory)
     EXPECT_TRUE(env.messages.isEmpty());
 }
 
-TEST(LoadBank, ADamagedBankRaisesAnErrorNamingTheFileAndTheFault)
-{
+TEST(LoadBank, ADamagedBankRaisesAnErrorNamingTheFileAndTheFault) {
     TestEnvironment env;
     AudioMixer mixer;
     MixerWaveList waves(mixer);
@@ -431,8 +614,7 @@ TEST(LoadBank, ADamagedBankRaisesAnErrorNamingTheFileAndTheFault)
 
 // --- the main window's sound objects
 
-TEST(MainWindowSound, StartUpOpensTheDeviceLoadsTheBankAndCloseReleasesThem)
-{
+TEST(MainWindowSound, StartUpOpensTheDeviceLoadsTheBankAndCloseReleasesThem) {
     TestEnvironment env;
     CopyRunFiles(env);
     auto form = std::make_unique<TForm1>();
@@ -441,8 +623,8 @@ TEST(MainWindowSound, StartUpOpensTheDeviceLoadsTheBankAndCloseReleasesThem)
     EXPECT_TRUE(form->sounddevice->IsOpen());
     auto* waves = dynamic_cast<MixerWaveList*>(form->wavelist.get());
     ASSERT_NE(waves, nullptr);
-    for (const char* name : {"snd11", "snd13", "snd15", "snd25", "snd89", "beep", "click2",
-                             "click16"})
+    for (const char* name :
+         {"snd11", "snd13", "snd15", "snd25", "snd89", "beep", "click2", "click16"})
         EXPECT_TRUE(waves->Names().contains(QString::fromLatin1(name))) << name;
     EXPECT_EQ(SoundCues().waves, form->wavelist.get());
     EXPECT_EQ(SoundCues().timer, &form->Timer);
@@ -455,8 +637,7 @@ TEST(MainWindowSound, StartUpOpensTheDeviceLoadsTheBankAndCloseReleasesThem)
     EXPECT_EQ(SoundCues().timer, nullptr);
 }
 
-TEST(MainWindowSound, AMissingBankEndsTheStartUp)
-{
+TEST(MainWindowSound, AMissingBankEndsTheStartUp) {
     TestEnvironment env;
     CopyRunFiles(env);
     QFile::remove(env.path(QStringLiteral("sounds.dat")));

@@ -14,13 +14,11 @@ namespace {
 // Sets an environment variable for one test and restores it afterwards.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name))
-    {
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)) {
         m_had = qEnvironmentVariableIsSet(name);
         qputenv(name, value);
     }
-    ~ScopedEnv()
-    {
+    ~ScopedEnv() {
         if (m_had)
             qputenv(m_name, m_old);
         else
@@ -35,12 +33,10 @@ private:
 
 // The device pulls from the mixer on its own thread: wait (bounded) until it
 // has rendered more than `frames`.
-bool RendersPast(const AudioMixer& mixer, uint64_t frames)
-{
+bool RendersPast(const AudioMixer& mixer, uint64_t frames) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
-        if (mixer.FramesRendered() > frames)
-            return true;
+        if (mixer.FramesRendered() > frames) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -57,8 +53,7 @@ struct DriverCase {
 
 class DeviceDriver : public ::testing::TestWithParam<DriverCase> {};
 
-TEST_P(DeviceDriver, OpensAndPullsFromTheMixerUntilClosed)
-{
+TEST_P(DeviceDriver, OpensAndPullsFromTheMixerUntilClosed) {
     const DriverCase& c = GetParam();
     // SDL keeps the driver it initialised while any other device is open.
     if (c.fallback && SDL_WasInit(SDL_INIT_AUDIO))
@@ -95,11 +90,10 @@ TEST_P(DeviceDriver, OpensAndPullsFromTheMixerUntilClosed)
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, DeviceDriver,
-    ::testing::Values(DriverCase{"Dummy", "dummy", nullptr, "dummy"},
-                      // A driver that cannot open falls back to the dummy one.
-                      DriverCase{"UnknownDriverFallsBackToDummy", "no-such-driver", nullptr,
-                                 "dummy"},
-                      // With no driver at all the device renders on its own clock.
-                      DriverCase{"NoDriverAtAllRunsTheOwnClock", "no-such-driver",
-                                 "no-such-fallback", "clock"}),
+    ::testing::Values(
+        DriverCase{"Dummy", "dummy", nullptr, "dummy"},
+        // A driver that cannot open falls back to the dummy one.
+        DriverCase{"UnknownDriverFallsBackToDummy", "no-such-driver", nullptr, "dummy"},
+        // With no driver at all the device renders on its own clock.
+        DriverCase{"NoDriverAtAllRunsTheOwnClock", "no-such-driver", "no-such-fallback", "clock"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -24,8 +24,7 @@ struct ControlCase {
     const char* czech;
 };
 
-TEST(VoiceDialogLayout, ControlsSitWhereDesignedWithTheirCaptions)
-{
+TEST(VoiceDialogLayout, ControlsSitWhereDesignedWithTheirCaptions) {
     const ControlCase cases[] = {
         {"voicelist", {80, 64, 121, 97}, true, nullptr, nullptr},
         {"voicestatic", {80, 48, 0, 0}, true, "&Voices", "&Hlasy"},
@@ -42,8 +41,8 @@ TEST(VoiceDialogLayout, ControlsSitWhereDesignedWithTheirCaptions)
         VoiceDialogSetup setup;
         setup.language = language;
         VoiceDialogFixture f(setup);
-        EXPECT_EQ(f.dialog->windowTitle(),
-                  language == 2000 ? QStringLiteral("Voice settings") : QStringLiteral("Nastavení hlasu"));
+        EXPECT_EQ(f.dialog->windowTitle(), language == 2000 ? QStringLiteral("Voice settings")
+                                                            : QStringLiteral("Nastavení hlasu"));
         EXPECT_EQ(f.dialog->size(), QSize(521, 388));
         for (const ControlCase& c : cases) {
             SCOPED_TRACE(c.name);
@@ -54,8 +53,7 @@ TEST(VoiceDialogLayout, ControlsSitWhereDesignedWithTheirCaptions)
                 EXPECT_EQ(w->size(), c.geometry.size());
             }
             EXPECT_EQ(w->isEnabled(), c.enabled);
-            if (!c.english)
-                continue;
+            if (!c.english) continue;
             const QString expected = QString::fromUtf8(language == 2000 ? c.english : c.czech);
             if (auto* label = qobject_cast<QLabel*>(w))
                 EXPECT_EQ(label->text(), expected);
@@ -65,8 +63,7 @@ TEST(VoiceDialogLayout, ControlsSitWhereDesignedWithTheirCaptions)
     }
 }
 
-TEST(VoiceDialogLayout, TabOrderAndAccelerators)
-{
+TEST(VoiceDialogLayout, TabOrderAndAccelerators) {
     VoiceDialogFixture f;
     TForm4& d = *f.dialog;
     SelectEngine(d); // enables the track bars, so that Tab reaches them
@@ -88,18 +85,17 @@ TEST(VoiceDialogLayout, TabOrderAndAccelerators)
     EXPECT_FALSE(d.closebitbtn->isDefault());
 }
 
-TEST(VoiceDialogCreation, ReadsWhetherTheVoiceIsAllowedAndListsVoicesOnlyThen)
-{
+TEST(VoiceDialogCreation, ReadsWhetherTheVoiceIsAllowedAndListsVoicesOnlyThen) {
     struct Case {
         const char* name;
         QByteArray ini;
         bool allowed;
         int rows;
     };
-    for (const Case& c : {Case{"NoFile", "", true, 3},
-                          Case{"Allowed", "[voice]\r\nvoiceallowed=1\r\n", true, 3},
-                          Case{"AnyNonZeroIsTrue", "[VOICE]\r\nVoiceAllowed=7\r\n", true, 3},
-                          Case{"NotAllowed", "[Voice]\r\nvoiceallowed=0\r\n", false, 0}}) {
+    for (const Case& c :
+         {Case{"NoFile", "", true, 3}, Case{"Allowed", "[voice]\r\nvoiceallowed=1\r\n", true, 3},
+          Case{"AnyNonZeroIsTrue", "[VOICE]\r\nVoiceAllowed=7\r\n", true, 3},
+          Case{"NotAllowed", "[Voice]\r\nvoiceallowed=0\r\n", false, 0}}) {
         SCOPED_TRACE(c.name);
         VoiceDialogSetup setup;
         setup.ini = c.ini;
@@ -110,8 +106,7 @@ TEST(VoiceDialogCreation, ReadsWhetherTheVoiceIsAllowedAndListsVoicesOnlyThen)
     }
 }
 
-TEST(VoiceDialogCreation, WithoutADesktopVoiceTheRestIsStillSetUp)
-{
+TEST(VoiceDialogCreation, WithoutADesktopVoiceTheRestIsStillSetUp) {
     VoiceDialogSetup setup;
     setup.failVoice = true;
     VoiceDialogFixture f(setup);
@@ -130,8 +125,7 @@ TEST(VoiceDialogCreation, WithoutADesktopVoiceTheRestIsStillSetUp)
 // Handlers run while the dialog is hidden (by the voice selection, before
 // the dialog opens or after it closed): the engine gets its tags and nothing
 // is said.
-TEST(VoiceDialogHandlers, TrackBarChangesWhileHiddenOnlyInjectTags)
-{
+TEST(VoiceDialogHandlers, TrackBarChangesWhileHiddenOnlyInjectTags) {
     struct Case {
         const char* name;
         TTrackBar* TForm4::*bar;
@@ -146,13 +140,12 @@ TEST(VoiceDialogHandlers, TrackBarChangesWhileHiddenOnlyInjectTags)
         SelectEngine(*f.dialog);
         f.speech.log.clear();
         ((*f.dialog).*c.bar)->SetPosition(c.position);
-        EXPECT_EQ(Std(f.speech.log),
-                  (std::vector<std::string>{"AudioReset", std::string("Inject \"") + c.tag + "\""}));
+        EXPECT_EQ(Std(f.speech.log), (std::vector<std::string>{
+                                         "AudioReset", std::string("Inject \"") + c.tag + "\""}));
     }
 }
 
-TEST(VoiceDialogHandlers, TrackBarChangesWithoutAnEngineDoNothing)
-{
+TEST(VoiceDialogHandlers, TrackBarChangesWithoutAnEngineDoNothing) {
     VoiceDialogFixture f;
     f.speech.log.clear();
     f.dialog->speedtb->SetPosition(7);
@@ -160,8 +153,7 @@ TEST(VoiceDialogHandlers, TrackBarChangesWithoutAnEngineDoNothing)
     EXPECT_TRUE(f.speech.log.isEmpty());
 }
 
-TEST(VoiceDialogHandlers, FocusHandlersWhileHiddenSpeakWithoutStoppingTheEngine)
-{
+TEST(VoiceDialogHandlers, FocusHandlersWhileHiddenSpeakWithoutStoppingTheEngine) {
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
     TForm4& d = *f.dialog;
@@ -180,8 +172,7 @@ TEST(VoiceDialogHandlers, FocusHandlersWhileHiddenSpeakWithoutStoppingTheEngine)
     EXPECT_TRUE(f.speech.Calls("AudioReset").isEmpty());
 }
 
-TEST(VoiceDialogHandlers, FormCloseForgetsTheAnnouncementHowever)
-{
+TEST(VoiceDialogHandlers, FormCloseForgetsTheAnnouncementHowever) {
     VoiceDialogFixture f;
     for (int result : {QDialog::Accepted, QDialog::Rejected}) {
         f.dialog->VoiceDialogAnnounced = true;

@@ -10,8 +10,7 @@
 namespace {
 // A track bar whose change handler records the position it saw.
 struct RecordingBar {
-    RecordingBar()
-    {
+    RecordingBar() {
         bar.onChange = [this] { seen.push_back(bar.Position()); };
     }
     TTrackBar bar;
@@ -33,8 +32,7 @@ struct RangeCase {
 
 class TrackBarRange : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(TrackBarRange, FollowsTheRangeRules)
-{
+TEST_P(TrackBarRange, FollowsTheRangeRules) {
     const RangeCase& c = GetParam();
     RecordingBar r;
     // Reach the starting state the way the program does.
@@ -56,17 +54,35 @@ TEST_P(TrackBarRange, FollowsTheRangeRules)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackBarRange,
     ::testing::Values(
-        RangeCase{"RangeAboveTheOldOneClampsThePositionOnce", {0, 10, 0}, 350, 50, 150, {50, 350, 150}, {50, 150}},
+        RangeCase{"RangeAboveTheOldOneClampsThePositionOnce",
+                  {0, 10, 0},
+                  350,
+                  50,
+                  150,
+                  {50, 350, 150},
+                  {50, 150}},
         RangeCase{"SamePositionRunsNothing", {0, 10, 4}, 10, 0, 4, {0, 10, 4}, {}},
         RangeCase{"MaximumBelowTheMinimumIsIgnored", {50, 350, 150}, 40, 0, 20, {0, 350, 20}, {20}},
         RangeCase{"MinimumAboveTheMaximumIsIgnored", {0, 10, 5}, 10, 11, 5, {0, 10, 5}, {}},
-        RangeCase{"ShrinkingMaximumClampsThePosition", {0, 255, 255}, 200, 0, 255, {0, 200, 200}, {200}},
-        RangeCase{"PositionBelowTheMinimumEndsAtTheMinimum", {60, 200, 100}, 200, 60, 0, {60, 200, 60}, {60}},
-        RangeCase{"PositionAboveTheMaximumEndsAtTheMaximum", {0, 255, 10}, 255, 0, 999, {0, 255, 255}, {255}}),
+        RangeCase{
+            "ShrinkingMaximumClampsThePosition", {0, 255, 255}, 200, 0, 255, {0, 200, 200}, {200}},
+        RangeCase{"PositionBelowTheMinimumEndsAtTheMinimum",
+                  {60, 200, 100},
+                  200,
+                  60,
+                  0,
+                  {60, 200, 60},
+                  {60}},
+        RangeCase{"PositionAboveTheMaximumEndsAtTheMaximum",
+                  {0, 255, 10},
+                  255,
+                  0,
+                  999,
+                  {0, 255, 255},
+                  {255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrackBar, StartsAtZeroToTenWithPageStepTwo)
-{
+TEST(TrackBar, StartsAtZeroToTenWithPageStepTwo) {
     TTrackBar bar;
     EXPECT_EQ(bar.minimum(), 0);
     EXPECT_EQ(bar.maximum(), 10);
@@ -84,8 +100,7 @@ struct KeyCase {
 
 class TrackBarKeys : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(TrackBarKeys, MoveAsOnADesktopTrackBar)
-{
+TEST_P(TrackBarKeys, MoveAsOnADesktopTrackBar) {
     RecordingBar r;
     r.bar.SetPosition(5);
     r.seen.clear();
@@ -105,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TrackBarKeys,
                                            KeyCase{"EndGoesToTheMaximum", Qt::Key_End, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrackBar, AnErrorOfAChangeMadeByTheProgramIsRaisedByTheCall)
-{
+TEST(TrackBar, AnErrorOfAChangeMadeByTheProgramIsRaisedByTheCall) {
     TestEnvironment env;
     TTrackBar bar;
     bar.onChange = [] { throw VeltraError(QStringLiteral("engine refused")); };
@@ -117,16 +131,14 @@ TEST(TrackBar, AnErrorOfAChangeMadeByTheProgramIsRaisedByTheCall)
     EXPECT_TRUE(env.messages.isEmpty());
 }
 
-TEST(TrackBar, AnErrorOfAChangeMadeByTheUserIsShownAndTheBarStaysUsable)
-{
+TEST(TrackBar, AnErrorOfAChangeMadeByTheUserIsShownAndTheBarStaysUsable) {
     TestEnvironment env;
     TTrackBar bar;
     bool fail = true;
     std::vector<int> seen;
     bar.onChange = [&] {
         seen.push_back(bar.Position());
-        if (fail)
-            throw VeltraError(QStringLiteral("engine refused"));
+        if (fail) throw VeltraError(QStringLiteral("engine refused"));
     };
     QTest::keyClick(&bar, Qt::Key_Right);
     EXPECT_EQ(env.messages, QStringList{QStringLiteral("engine refused")});

@@ -24,13 +24,11 @@
 namespace {
 const QString kMainCaption = QStringLiteral("veltrabasic - Veltra Basic Interpreter");
 
-std::vector<std::string> Tail(const std::vector<std::string>& all, size_t n)
-{
+std::vector<std::string> Tail(const std::vector<std::string>& all, size_t n) {
     return std::vector<std::string>(all.end() - std::min(n, all.size()), all.end());
 }
 
-TEST(VoiceMenu, OpeningAndTabbingSpeakEveryControlInTabOrder)
-{
+TEST(VoiceMenu, OpeningAndTabbingSpeakEveryControlInTabOrder) {
     VoiceDialogFixture f;
     WhenAnnounced(*f.dialog, [&] {
         PressKey(*f.dialog, Qt::Key_Tab, 6); // once around, back to the list
@@ -43,8 +41,7 @@ TEST(VoiceMenu, OpeningAndTabbingSpeakEveryControlInTabOrder)
                                         "&Voices Jakub", kMainCaption.toStdString()}));
 }
 
-TEST(VoiceMenu, MovingTheVolumeIsHeardAtOnceAndEscapeStoresNothing)
-{
+TEST(VoiceMenu, MovingTheVolumeIsHeardAtOnceAndEscapeStoresNothing) {
     VoiceDialogFixture f;
     QByteArray iniWhenOpened;
     std::vector<std::string> tags, heard;
@@ -73,14 +70,14 @@ TEST(VoiceMenu, MovingTheVolumeIsHeardAtOnceAndEscapeStoresNothing)
     ASSERT_GT(tag, 0);
     EXPECT_EQ(log[tag - 1], QStringLiteral("AudioReset"));
     // Escape: the main window's caption, and the stored values stay.
-    EXPECT_EQ(Tail(SpokenTexts(f.speech), 1), (std::vector<std::string>{kMainCaption.toStdString()}));
+    EXPECT_EQ(Tail(SpokenTexts(f.speech), 1),
+              (std::vector<std::string>{kMainCaption.toStdString()}));
     EXPECT_FALSE(iniWhenOpened.isEmpty());
     EXPECT_EQ(f.env.readFile("veltrabasic.ini"), iniWhenOpened);
     EXPECT_EQ(f.Stored("volume"), QStringLiteral("255"));
 }
 
-TEST(VoiceMenu, AHeldArrowKeyCutsEachSpokenValueOffWithTheNext)
-{
+TEST(VoiceMenu, AHeldArrowKeyCutsEachSpokenValueOffWithTheNext) {
     VoiceDialogFixture f;
     std::vector<std::string> calls;
     WhenAnnounced(*f.dialog, [&] {
@@ -96,7 +93,8 @@ TEST(VoiceMenu, AHeldArrowKeyCutsEachSpokenValueOffWithTheNext)
             QCoreApplication::postEvent(
                 bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true));
         // After the last repeat has been handled, its value ends normally.
-        QMetaObject::invokeMethod(f.dialog.get(), [&] { f.speech.FinishUtterance(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            f.dialog.get(), [&] { f.speech.FinishUtterance(); }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         calls = Std(f.speech.log);
         f.speech.duration = [](const QString&) { return 5; };
@@ -128,8 +126,7 @@ struct ChoiceCase {
 
 class VoiceChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(VoiceChoice, OkStoresTheChoiceAndSelectsItsEngineWithTheValues)
-{
+TEST_P(VoiceChoice, OkStoresTheChoiceAndSelectsItsEngineWithTheValues) {
     VoiceDialogSetup setup;
     setup.language = GetParam().language;
     VoiceDialogFixture f(setup);
@@ -155,18 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"EnterOnTheList", 2000, {{Qt::Key_Down}, {Qt::Key_Return}}, "150"},
         // "Zvolit hl&as": the English buttons share their accelerator.
-        ChoiceCase{"ChooseButtonAccelerator", 1000, {{Qt::Key_Down}, {Qt::Key_A, Qt::AltModifier}}, "150"},
-        ChoiceCase{"SpaceOnTheChooseButton", 2000,
-                   {{Qt::Key_Down}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Space}},
+        ChoiceCase{
+            "ChooseButtonAccelerator", 1000, {{Qt::Key_Down}, {Qt::Key_A, Qt::AltModifier}}, "150"},
+        ChoiceCase{"SpaceOnTheChooseButton",
+                   2000,
+                   {{Qt::Key_Down},
+                    {Qt::Key_Tab},
+                    {Qt::Key_Tab},
+                    {Qt::Key_Tab},
+                    {Qt::Key_Tab},
+                    {Qt::Key_Space}},
                    "150"},
         // The speed moved on the current engine is stored and given to the new one.
-        ChoiceCase{"EnterOnAMovedTrackBar", 2000,
+        ChoiceCase{"EnterOnAMovedTrackBar",
+                   2000,
                    {{Qt::Key_Down}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Down}, {Qt::Key_Return}},
                    "151"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VoiceMenu, ChoosingInTheListStopsTheSpeechAndNamesTheVoice)
-{
+TEST(VoiceMenu, ChoosingInTheListStopsTheSpeechAndNamesTheVoice) {
     VoiceDialogFixture f;
     std::vector<std::string> calls;
     WhenAnnounced(*f.dialog, [&] {
@@ -185,8 +189,7 @@ TEST(VoiceMenu, ChoosingInTheListStopsTheSpeechAndNamesTheVoice)
     EXPECT_TRUE(SelectedEngines(f.speech).empty());
 }
 
-TEST(VoiceMenu, RefusesWithAMessageWhenThereIsNothingToChoose)
-{
+TEST(VoiceMenu, RefusesWithAMessageWhenThereIsNothingToChoose) {
     struct Case {
         const char* name;
         QByteArray ini;
@@ -206,8 +209,7 @@ TEST(VoiceMenu, RefusesWithAMessageWhenThereIsNothingToChoose)
         setup.ini = c.ini;
         setup.language = c.language;
         setup.failEnumerator = c.failEnumerator;
-        if (c.noVoices)
-            setup.modes.emplace();
+        if (c.noVoices) setup.modes.emplace();
         VoiceDialogFixture f(setup);
         f.speech.log.clear();
         bool shown = false;
@@ -224,8 +226,7 @@ TEST(VoiceMenu, RefusesWithAMessageWhenThereIsNothingToChoose)
     }
 }
 
-TEST(VoiceMenu, TheMainWindowsMenuItemOpensTheDialogAndEscapeSaysItsCaption)
-{
+TEST(VoiceMenu, TheMainWindowsMenuItemOpensTheDialogAndEscapeSaysItsCaption) {
     VoiceDialogFixture f;
     CopyRunFiles(f.env);
     TForm1 main;

@@ -23,13 +23,11 @@ struct StartCase {
 
 class VoiceAtStart : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(VoiceAtStart, LeavesTheEngineSetToTheStoredOrDefaultVoice)
-{
+TEST_P(VoiceAtStart, LeavesTheEngineSetToTheStoredOrDefaultVoice) {
     const StartCase& c = GetParam();
     VoiceDialogSetup setup;
     setup.ini = c.ini;
-    if (c.noVoices)
-        setup.modes.emplace();
+    if (c.noVoices) setup.modes.emplace();
     VoiceDialogFixture f(setup);
 
     PrepareVoiceForStart();
@@ -61,22 +59,36 @@ TEST_P(VoiceAtStart, LeavesTheEngineSetToTheStoredOrDefaultVoice)
 INSTANTIATE_TEST_SUITE_P(
     Starts, VoiceAtStart,
     ::testing::Values(
-        StartCase{"FirstRunStoresTheDefaultVoiceWithTheEnginesValues", "", false,
-                  {"Jakub", "Jakub"}, {"Jakub", "100", "150", "255"}, {}},
-        StartCase{"StoredVoice", "[Voice]\r\nperson=Tom\r\npitch=70\r\nspeed=300\r\nvolume=99\r\n",
-                  false, {"Tom"}, {"Tom", "70", "300", "99"}, {}},
+        StartCase{"FirstRunStoresTheDefaultVoiceWithTheEnginesValues",
+                  "",
+                  false,
+                  {"Jakub", "Jakub"},
+                  {"Jakub", "100", "150", "255"},
+                  {}},
+        StartCase{"StoredVoice",
+                  "[Voice]\r\nperson=Tom\r\npitch=70\r\nspeed=300\r\nvolume=99\r\n",
+                  false,
+                  {"Tom"},
+                  {"Tom", "70", "300", "99"},
+                  {}},
         // The voice was uninstalled: said once, then the default voice is taken and stored.
-        StartCase{"StoredVoiceGone", "[Voice]\r\nperson=Zuzana\r\npitch=70\r\n", false,
-                  {"Jakub", "Jakub"}, {"Jakub", "100", "150", "255"},
+        StartCase{"StoredVoiceGone",
+                  "[Voice]\r\nperson=Zuzana\r\npitch=70\r\n",
+                  false,
+                  {"Jakub", "Jakub"},
+                  {"Jakub", "100", "150", "255"},
                   {"Can't find the voice specified in the ini file: Zuzana"}},
-        StartCase{"VoiceNotAllowed", "[voice]\r\nvoiceallowed=0\r\n[Voice]\r\nperson=Tom\r\n",
-                  false, {}, {}, {}},
+        StartCase{"VoiceNotAllowed",
+                  "[voice]\r\nvoiceallowed=0\r\n[Voice]\r\nperson=Tom\r\n",
+                  false,
+                  {},
+                  {},
+                  {}},
         // No voice at all: nothing selected, nothing stored, nothing said.
         StartCase{"NoVoices", "[Voice]\r\nperson=Tom\r\n", true, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VoiceAtStart, ALaterStartReappliesTheStoredValuesToTheSameChoice)
-{
+TEST(VoiceAtStart, ALaterStartReappliesTheStoredValuesToTheSameChoice) {
     VoiceDialogFixture f;
     PrepareVoiceForStart(*f.dialog);
     // Moved in the dialog, then closed with Escape: not stored.

@@ -29,15 +29,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-ScriptedMode ModeWithId(const char* name, const char* uuid)
-{
+ScriptedMode ModeWithId(const char* name, const char* uuid) {
     ScriptedMode mode = ScriptedSpeech::Mode(QString::fromUtf8(name));
     mode.id = QUuid(QString::fromLatin1(uuid));
     return mode;
 }
 
-std::vector<std::string> ListItems(const TForm4& dialog)
-{
+std::vector<std::string> ListItems(const TForm4& dialog) {
     std::vector<std::string> out;
     for (int i = 0; i < dialog.voicelist->count(); ++i)
         out.push_back(dialog.voicelist->item(i)->text().toStdString());
@@ -54,8 +52,7 @@ struct DefaultVoiceCase {
 
 class DefaultVoice : public ::testing::TestWithParam<DefaultVoiceCase> {};
 
-TEST_P(DefaultVoice, IsTheFirstExactJakubElseTheFirstVoice)
-{
+TEST_P(DefaultVoice, IsTheFirstExactJakubElseTheFirstVoice) {
     const DefaultVoiceCase& c = GetParam();
     VoiceDialogFixture f(WithVoices(c.modes));
 
@@ -77,8 +74,8 @@ TEST_P(DefaultVoice, IsTheFirstExactJakubElseTheFirstVoice)
 INSTANTIATE_TEST_SUITE_P(
     Lists, DefaultVoice,
     ::testing::Values(
-        DefaultVoiceCase{"JakubAbsent",
-                         {ScriptedSpeech::Mode("Eliska"), ScriptedSpeech::Mode("Tom")}, 0},
+        DefaultVoiceCase{
+            "JakubAbsent", {ScriptedSpeech::Mode("Eliska"), ScriptedSpeech::Mode("Tom")}, 0},
         DefaultVoiceCase{"JakubOnce",
                          {ScriptedSpeech::Mode("Eliska"), ScriptedSpeech::Mode("Jakub"),
                           ScriptedSpeech::Mode("Tom")},
@@ -94,23 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
                           ScriptedSpeech::Mode("JAKUB")},
                          0},
         DefaultVoiceCase{"CaseVariantBeforeTheExactName",
-                         {ScriptedSpeech::Mode("JAKUB"), ScriptedSpeech::Mode("Jakub")}, 1}),
+                         {ScriptedSpeech::Mode("JAKUB"), ScriptedSpeech::Mode("Jakub")},
+                         1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FillVoiceList, WalksTheEnumeratorOnceThenOnceMoreToTheChosenMode)
-{
+TEST(FillVoiceList, WalksTheEnumeratorOnceThenOnceMoreToTheChosenMode) {
     // Selecting the row from code must not run the list's click handler as
     // well: the mode is taken exactly once.
-    VoiceDialogSetup setup = WithVoices(
-        {ScriptedSpeech::Mode("Eliska"), ScriptedSpeech::Mode("Tom"), ScriptedSpeech::Mode("Jakub")});
+    VoiceDialogSetup setup =
+        WithVoices({ScriptedSpeech::Mode("Eliska"), ScriptedSpeech::Mode("Tom"),
+                    ScriptedSpeech::Mode("Jakub")});
     VoiceDialogFixture f(setup);
     EXPECT_EQ(Std(f.speech.log), (std::vector<std::string>{"Reset", "Next", "Next", "Next", "Next",
                                                            "Reset", "Next", "Next", "Next"}));
     EXPECT_EQ(SpeechEngines().selectedMode->szModeName, QStringLiteral("Jakub"));
 }
 
-TEST(FillVoiceList, FillingAgainListsEachVoiceOnceAndRetakesTheDefault)
-{
+TEST(FillVoiceList, FillingAgainListsEachVoiceOnceAndRetakesTheDefault) {
     // The voice switched off and on again in the sounds dialog refills the list.
     VoiceDialogFixture f;
     f.dialog->SelectVoiceRow(2);
@@ -125,8 +122,7 @@ TEST(FillVoiceList, FillingAgainListsEachVoiceOnceAndRetakesTheDefault)
     EXPECT_EQ(SpeechEngines().selectedMode->szModeName, QStringLiteral("Jakub"));
 }
 
-TEST(FillVoiceList, WithoutVoicesLeavesTheListEmptyAndNoModeTaken)
-{
+TEST(FillVoiceList, WithoutVoicesLeavesTheListEmptyAndNoModeTaken) {
     struct Case {
         const char* name;
         bool failEnumerator;
@@ -145,8 +141,7 @@ TEST(FillVoiceList, WithoutVoicesLeavesTheListEmptyAndNoModeTaken)
     }
 }
 
-TEST(FillVoiceList, AVoiceThatDisappearedIsNotKeptAsTheSelectedMode)
-{
+TEST(FillVoiceList, AVoiceThatDisappearedIsNotKeptAsTheSelectedMode) {
     VoiceDialogFixture f;
     f.speech.modes.clear();
     FillVoiceList(*f.dialog);
@@ -156,8 +151,7 @@ TEST(FillVoiceList, AVoiceThatDisappearedIsNotKeptAsTheSelectedMode)
     EXPECT_TRUE(f.speech.Calls("Select").isEmpty());
 }
 
-TEST(FillVoiceList, AFailingEnumeratorRaisesItsCode)
-{
+TEST(FillVoiceList, AFailingEnumeratorRaisesItsCode) {
     VoiceDialogFixture f;
     f.speech.failures[QStringLiteral("Next")] = E_OUTOFMEMORY;
     try {
@@ -168,8 +162,7 @@ TEST(FillVoiceList, AFailingEnumeratorRaisesItsCode)
     }
 }
 
-TEST(ModeAt, WalksTheEnumeratorFromItsStart)
-{
+TEST(ModeAt, WalksTheEnumeratorFromItsStart) {
     VoiceDialogFixture f;
     ITTSEnumA& e = *SpeechEngines().enumerator;
     struct Case {
@@ -190,8 +183,7 @@ TEST(ModeAt, WalksTheEnumeratorFromItsStart)
 
 // --- Selecting the engine ----------------------------------------------------
 
-TEST(SelectEngine, ReadsEachRangeByTheExtremesAndRegistersTheSink)
-{
+TEST(SelectEngine, ReadsEachRangeByTheExtremesAndRegistersTheSink) {
     VoiceDialogFixture f;
     f.speech.log.clear();
     SelectEngine(*f.dialog);
@@ -202,13 +194,11 @@ TEST(SelectEngine, ReadsEachRangeByTheExtremesAndRegistersTheSink)
         "SpeedGet", "SpeedSet 150", "SpeedSet 0", "SpeedGet", "SpeedSet 4294967295", "SpeedGet",
         "SpeedSet 150",
         // the track bar moves from 0..10 at 0: the new minimum clamps it, then the position
-        "AudioReset", "Inject \"\\Spd=50\\\"", "AudioReset", "Inject \"\\Spd=150\\\"",
-        "PitchGet", "PitchSet 100", "PitchSet 0", "PitchGet", "PitchSet 65535", "PitchGet",
-        "PitchSet 100", "AudioReset", "Inject \"\\Pit=60\\\"", "AudioReset",
-        "Inject \"\\Pit=100\\\"",
-        "VolumeGet", "VolumeSet 65535", "VolumeSet 0", "VolumeGet", "VolumeSet 4294967295",
-        "VolumeGet", "VolumeSet 65535", "AudioReset", "Inject \"\\Vol=65280\\\"",
-        "Register key=1"};
+        "AudioReset", "Inject \"\\Spd=50\\\"", "AudioReset", "Inject \"\\Spd=150\\\"", "PitchGet",
+        "PitchSet 100", "PitchSet 0", "PitchGet", "PitchSet 65535", "PitchGet", "PitchSet 100",
+        "AudioReset", "Inject \"\\Pit=60\\\"", "AudioReset", "Inject \"\\Pit=100\\\"", "VolumeGet",
+        "VolumeSet 65535", "VolumeSet 0", "VolumeGet", "VolumeSet 4294967295", "VolumeGet",
+        "VolumeSet 65535", "AudioReset", "Inject \"\\Vol=65280\\\"", "Register key=1"};
     EXPECT_EQ(Std(f.speech.log), Std(expected));
     EXPECT_TRUE(Speech().SpeechReady);
     EXPECT_EQ(SpeechEngines().sinkKey, 1u);
@@ -225,8 +215,8 @@ struct RangeCase {
     BarState speed, pitch, volume;
 };
 
-ScriptedMode WithAttributes(ScriptedAttribute speed, ScriptedAttribute pitch, ScriptedAttribute volume)
-{
+ScriptedMode WithAttributes(ScriptedAttribute speed, ScriptedAttribute pitch,
+                            ScriptedAttribute volume) {
     ScriptedMode mode = ScriptedSpeech::Mode("Jakub");
     mode.speed = speed;
     mode.pitch = pitch;
@@ -242,8 +232,7 @@ const BarState kUntouched{0, 10, 0, 1};
 
 class EngineRanges : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(EngineRanges, GoToTheTrackBarsWhichAreAllEnabled)
-{
+TEST_P(EngineRanges, GoToTheTrackBarsWhichAreAllEnabled) {
     const RangeCase& c = GetParam();
     VoiceDialogFixture f(WithVoices({c.mode}));
     SelectEngine(*f.dialog);
@@ -252,7 +241,8 @@ TEST_P(EngineRanges, GoToTheTrackBarsWhichAreAllEnabled)
         const char* name;
         const TTrackBar* bar;
         BarState expected;
-    } bars[] = {{"speed", d.speedtb, c.speed}, {"pitch", d.pitchtb, c.pitch},
+    } bars[] = {{"speed", d.speedtb, c.speed},
+                {"pitch", d.pitchtb, c.pitch},
                 {"volume", d.volumetb, c.volume}};
     for (const auto& b : bars) {
         SCOPED_TRACE(b.name);
@@ -269,26 +259,37 @@ TEST_P(EngineRanges, GoToTheTrackBarsWhichAreAllEnabled)
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, EngineRanges,
-    ::testing::Values(
-        RangeCase{"AllAttributes", WithAttributes(kSpeed, kPitch, kVolume),
-                  {80, 450, 175, 37}, {0, 100, 50, 10}, {0, 255, 192, 1}},
-        RangeCase{"NoPitch", WithAttributes(kSpeed, kMissing, kVolume),
-                  {80, 450, 175, 37}, kUntouched, {0, 255, 192, 1}},
-        RangeCase{"NoSpeed", WithAttributes(kMissing, kPitch, kVolume),
-                  kUntouched, {0, 100, 50, 10}, {0, 255, 192, 1}},
-        RangeCase{"NoAttributesAtAll", WithAttributes(kMissing, kMissing, kMissing),
-                  kUntouched, kUntouched, kUntouched},
-        // Only bits 8 to 15 of a volume count.
-        RangeCase{"VolumeBitsEightToFifteen",
-                  WithAttributes(kSpeed, kPitch, {true, 0x1234, 0xABCD, 0x8080}),
-                  {80, 450, 175, 37}, {0, 100, 50, 10}, {0x12, 0xAB, 0x80, 1}},
-        RangeCase{"VolumeAboveTheLowWord",
-                  WithAttributes(kSpeed, kPitch, {true, 0x10000, 0x2FF00, 0x18000}),
-                  {80, 450, 175, 37}, {0, 100, 50, 10}, {0, 255, 128, 1}}),
+    ::testing::Values(RangeCase{"AllAttributes",
+                                WithAttributes(kSpeed, kPitch, kVolume),
+                                {80, 450, 175, 37},
+                                {0, 100, 50, 10},
+                                {0, 255, 192, 1}},
+                      RangeCase{"NoPitch",
+                                WithAttributes(kSpeed, kMissing, kVolume),
+                                {80, 450, 175, 37},
+                                kUntouched,
+                                {0, 255, 192, 1}},
+                      RangeCase{"NoSpeed",
+                                WithAttributes(kMissing, kPitch, kVolume),
+                                kUntouched,
+                                {0, 100, 50, 10},
+                                {0, 255, 192, 1}},
+                      RangeCase{"NoAttributesAtAll", WithAttributes(kMissing, kMissing, kMissing),
+                                kUntouched, kUntouched, kUntouched},
+                      // Only bits 8 to 15 of a volume count.
+                      RangeCase{"VolumeBitsEightToFifteen",
+                                WithAttributes(kSpeed, kPitch, {true, 0x1234, 0xABCD, 0x8080}),
+                                {80, 450, 175, 37},
+                                {0, 100, 50, 10},
+                                {0x12, 0xAB, 0x80, 1}},
+                      RangeCase{"VolumeAboveTheLowWord",
+                                WithAttributes(kSpeed, kPitch, {true, 0x10000, 0x2FF00, 0x18000}),
+                                {80, 450, 175, 37},
+                                {0, 100, 50, 10},
+                                {0, 255, 128, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SelectEngine, AGetterThatFailsCountsAsAMissingAttribute)
-{
+TEST(SelectEngine, AGetterThatFailsCountsAsAMissingAttribute) {
     VoiceDialogFixture f;
     f.speech.failures[QStringLiteral("SpeedGet")] = E_FAIL;
     f.speech.failures[QStringLiteral("PitchSet")] = E_NOTIMPL;
@@ -301,8 +302,7 @@ TEST(SelectEngine, AGetterThatFailsCountsAsAMissingAttribute)
     EXPECT_EQ(Std(f.speech.Calls("PitchSet")), (std::vector<std::string>{"PitchSet 100"}));
 }
 
-TEST(SelectEngine, ReplacingTheEngineUnregistersTheSinkFromTheOldOneFirst)
-{
+TEST(SelectEngine, ReplacingTheEngineUnregistersTheSinkFromTheOldOneFirst) {
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
     f.dialog->SelectVoiceRow(1);
@@ -320,8 +320,7 @@ TEST(SelectEngine, ReplacingTheEngineUnregistersTheSinkFromTheOldOneFirst)
     EXPECT_TRUE(InjectedTags(f.speech).empty());
 }
 
-TEST(SelectEngine, ReplacingAnEngineThatStillSpeaksSilencesItBeforeUnregistering)
-{
+TEST(SelectEngine, ReplacingAnEngineThatStillSpeaksSilencesItBeforeUnregistering) {
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
     f.speech.duration = [](const QString&) { return ScriptedSpeech::kHold; };
@@ -340,8 +339,7 @@ TEST(SelectEngine, ReplacingAnEngineThatStillSpeaksSilencesItBeforeUnregistering
     EXPECT_FALSE(Speech().TtsAudioActive);
 }
 
-TEST(SelectEngine, WithSpeechNotReadyTheOldEngineIsNotUnregistered)
-{
+TEST(SelectEngine, WithSpeechNotReadyTheOldEngineIsNotUnregistered) {
     // Switching the desktop voice off clears SpeechReady until the next selection.
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
@@ -353,8 +351,7 @@ TEST(SelectEngine, WithSpeechNotReadyTheOldEngineIsNotUnregistered)
     EXPECT_TRUE(Speech().SpeechReady);
 }
 
-TEST(SelectEngine, WithoutAModeOnlyReleasesTheEngine)
-{
+TEST(SelectEngine, WithoutAModeOnlyReleasesTheEngine) {
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
     SpeechEngines().selectedMode.reset();
@@ -365,8 +362,7 @@ TEST(SelectEngine, WithoutAModeOnlyReleasesTheEngine)
     EXPECT_EQ(SpeechEngines().attributes, nullptr);
 }
 
-TEST(SelectEngine, AFailingSelectRaisesItsCodeAndLeavesNoEngine)
-{
+TEST(SelectEngine, AFailingSelectRaisesItsCodeAndLeavesNoEngine) {
     VoiceDialogFixture f;
     f.speech.failures[QStringLiteral("Select")] = E_INVALIDARG;
     EXPECT_THROW(SelectEngine(*f.dialog), EngineError);
@@ -377,8 +373,7 @@ TEST(SelectEngine, AFailingSelectRaisesItsCodeAndLeavesNoEngine)
 
 // --- Storing and applying the choice ---------------------------------------
 
-TEST(SaveVoiceSettings, WritesTheSelectedVoiceAndTheFourPositions)
-{
+TEST(SaveVoiceSettings, WritesTheSelectedVoiceAndTheFourPositions) {
     VoiceDialogFixture f;
     SelectEngine(*f.dialog);
     f.dialog->SelectVoiceRow(2);
@@ -392,8 +387,7 @@ TEST(SaveVoiceSettings, WritesTheSelectedVoiceAndTheFourPositions)
     EXPECT_EQ(f.Stored("volume"), QStringLiteral("17"));
 }
 
-TEST(SaveVoiceSettings, WithNoVoiceListedWritesNothing)
-{
+TEST(SaveVoiceSettings, WithNoVoiceListedWritesNothing) {
     VoiceDialogSetup setup;
     setup.failEnumerator = true;
     setup.ini = "[Voice]\r\nperson=Jakub\r\npitch=1\r\n";
@@ -405,7 +399,7 @@ TEST(SaveVoiceSettings, WithNoVoiceListedWritesNothing)
 struct LoadCase {
     const char* name;
     const char* ini;
-    const char* voice;              // the list's selection afterwards
+    const char* voice;                // the list's selection afterwards
     std::vector<std::string> engines; // engines selected
     BarState pitch, speed, volume;    // ticks unused
     uint32_t enginePitch, engineSpeed, engineVolume;
@@ -416,8 +410,7 @@ const BarState kAny{0, 0, 0, 0};
 
 class LoadVoice : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(LoadVoice, AppliesTheStoredChoice)
-{
+TEST_P(LoadVoice, AppliesTheStoredChoice) {
     const LoadCase& c = GetParam();
     VoiceDialogSetup setup;
     setup.ini = c.ini;
@@ -449,27 +442,70 @@ TEST_P(LoadVoice, AppliesTheStoredChoice)
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadVoice,
     ::testing::Values(
-        LoadCase{"AllKeys", "[Voice]\r\nperson=Tom\r\npitch=120\r\nspeed=200\r\nvolume=100\r\n",
-                 "Tom", {"Tom"}, {0, 0, 120, 0}, {0, 0, 200, 0}, {0, 0, 100, 0},
-                 120, 200, 100 * 256, {}},
-        LoadCase{"PersonDiffersOnlyInCase", "[voice]\r\nPERSON=ELISKA\r\npitch=61\r\n", "Eliska",
-                 {"Eliska"}, {0, 0, 61, 0}, {0, 0, 50, 0}, {0, 0, 255, 0}, 61, 50, 255 * 256, {}},
+        LoadCase{"AllKeys",
+                 "[Voice]\r\nperson=Tom\r\npitch=120\r\nspeed=200\r\nvolume=100\r\n",
+                 "Tom",
+                 {"Tom"},
+                 {0, 0, 120, 0},
+                 {0, 0, 200, 0},
+                 {0, 0, 100, 0},
+                 120,
+                 200,
+                 100 * 256,
+                 {}},
+        LoadCase{"PersonDiffersOnlyInCase",
+                 "[voice]\r\nPERSON=ELISKA\r\npitch=61\r\n",
+                 "Eliska",
+                 {"Eliska"},
+                 {0, 0, 61, 0},
+                 {0, 0, 50, 0},
+                 {0, 0, 255, 0},
+                 61,
+                 50,
+                 255 * 256,
+                 {}},
         // Pitch and speed read as 0 and end at the lowest value; volume reads as 255.
-        LoadCase{"OnlyPerson", "[Voice]\r\nperson=Eliska\r\n", "Eliska", {"Eliska"},
-                 {0, 0, 60, 0}, {0, 0, 50, 0}, {0, 0, 255, 0}, 60, 50, 255 * 256, {}},
+        LoadCase{"OnlyPerson",
+                 "[Voice]\r\nperson=Eliska\r\n",
+                 "Eliska",
+                 {"Eliska"},
+                 {0, 0, 60, 0},
+                 {0, 0, 50, 0},
+                 {0, 0, 255, 0},
+                 60,
+                 50,
+                 255 * 256,
+                 {}},
         LoadCase{"ValuesBeyondTheRanges",
-                 "[Voice]\r\nperson=Jakub\r\npitch=999\r\nspeed=-5\r\nvolume=300\r\n", "Jakub",
-                 {"Jakub"}, {0, 0, 200, 0}, {0, 0, 50, 0}, {0, 0, 255, 0}, 200, 50, 255 * 256, {}},
-        LoadCase{"NoPerson", "[Voice]\r\npitch=120\r\n", "Jakub", {}, kAny, kAny, kAny, 0, 0, 0, {}},
-        LoadCase{"EmptyPerson", "[Voice]\r\nperson=\r\n", "Jakub", {}, kAny, kAny, kAny, 0, 0, 0, {}},
+                 "[Voice]\r\nperson=Jakub\r\npitch=999\r\nspeed=-5\r\nvolume=300\r\n",
+                 "Jakub",
+                 {"Jakub"},
+                 {0, 0, 200, 0},
+                 {0, 0, 50, 0},
+                 {0, 0, 255, 0},
+                 200,
+                 50,
+                 255 * 256,
+                 {}},
+        LoadCase{
+            "NoPerson", "[Voice]\r\npitch=120\r\n", "Jakub", {}, kAny, kAny, kAny, 0, 0, 0, {}},
+        LoadCase{
+            "EmptyPerson", "[Voice]\r\nperson=\r\n", "Jakub", {}, kAny, kAny, kAny, 0, 0, 0, {}},
         // A voice uninstalled since: reported, and otherwise as if none were stored.
-        LoadCase{"PersonNoLongerListed", "[Voice]\r\nperson=Zuzana\r\nvolume=3\r\n", "Jakub", {},
-                 kAny, kAny, kAny, 0, 0, 0,
+        LoadCase{"PersonNoLongerListed",
+                 "[Voice]\r\nperson=Zuzana\r\nvolume=3\r\n",
+                 "Jakub",
+                 {},
+                 kAny,
+                 kAny,
+                 kAny,
+                 0,
+                 0,
+                 0,
                  {QStringLiteral("Nelze nalézt hlas uvedený v ini souboru: Zuzana")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadVoiceSettings, WithTheVoiceNotAllowedReadsNothing)
-{
+TEST(LoadVoiceSettings, WithTheVoiceNotAllowedReadsNothing) {
     VoiceDialogSetup setup;
     setup.ini = "[voice]\r\nvoiceallowed=0\r\n[Voice]\r\nperson=Tom\r\n";
     VoiceDialogFixture f(setup);
@@ -480,8 +516,7 @@ TEST(LoadVoiceSettings, WithTheVoiceNotAllowedReadsNothing)
     EXPECT_TRUE(f.env.messages.isEmpty());
 }
 
-TEST(LoadVoiceSettings, RestoresWhatSaveStoredInANewSession)
-{
+TEST(LoadVoiceSettings, RestoresWhatSaveStoredInANewSession) {
     QByteArray stored;
     {
         VoiceDialogFixture f;
@@ -519,8 +554,8 @@ constexpr float kAudible = 0.01f;
 // dialog created as at start-up, the ini file of the test directory.
 class EspeakSession {
 public:
-    explicit EspeakSession(AudioMixer& mixer) : m_destination(std::make_shared<MixerAudioDestination>(mixer))
-    {
+    explicit EspeakSession(AudioMixer& mixer)
+        : m_destination(std::make_shared<MixerAudioDestination>(mixer)) {
         ReleaseSpeechEngines();
         SetSpeechEngineFactory(SpeechEngineFactory{
             [this]() -> std::shared_ptr<IAudioMultiMediaDevice> { return m_destination; },
@@ -530,8 +565,7 @@ public:
         dialog.FormCreate();
         Windows().form4 = &dialog;
     }
-    ~EspeakSession()
-    {
+    ~EspeakSession() {
         Windows().form4 = nullptr;
         ReleaseSpeechEngines();
         SetSpeechEngineFactory(SpeechEngineFactory{});
@@ -547,8 +581,7 @@ private:
 
 class EspeakVoices : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(EspeakWorker::Instance().Start()) << "espeak-ng or its data is missing";
         env.emplace();
         SetCurrentLanguage(2000);
@@ -557,8 +590,7 @@ protected:
 
     // Speaks the text with the engine held now and renders until its audio
     // has stopped; returns the time from its first to its last audible sample.
-    double SpokenSeconds(const QString& text)
-    {
+    double SpokenSeconds(const QString& text) {
         CheckResult(SpeechEngines().engine->TextData(ToCp1250(text)));
         std::vector<float> all;
         bool started = false;
@@ -569,23 +601,20 @@ protected:
             all.insert(all.end(), period.begin(), period.end());
             QCoreApplication::processEvents();
             started = started || Speech().TtsAudioActive;
-            if (started && !Speech().TtsAudioActive)
-                break;
+            if (started && !Speech().TtsAudioActive) break;
         }
         EXPECT_TRUE(started);
         EXPECT_FALSE(Speech().TtsAudioActive) << "the utterance never ended";
         qsizetype first = -1, last = -1;
         for (size_t i = 0; i < all.size(); ++i)
             if (std::fabs(all[i]) > kAudible) {
-                if (first < 0)
-                    first = static_cast<qsizetype>(i);
+                if (first < 0) first = static_cast<qsizetype>(i);
                 last = static_cast<qsizetype>(i);
             }
         return first < 0 ? 0.0 : double(last - first) / kRate;
     }
 
-    static QString FirstVoiceOf(const QString& language)
-    {
+    static QString FirstVoiceOf(const QString& language) {
         for (const EspeakVoiceInfo& v : EspeakWorker::Instance().Voices())
             if (v.language == language || v.language.startsWith(language + QLatin1Char('-')))
                 return v.name;
@@ -596,8 +625,7 @@ protected:
     AudioMixer mixer{kRate};
 };
 
-TEST_F(EspeakVoices, AFirstStartTakesAndStoresTheCzechVoice)
-{
+TEST_F(EspeakVoices, AFirstStartTakesAndStoresTheCzechVoice) {
     EspeakSession session(mixer);
     PrepareVoiceForStart();
     const QString czech = FirstVoiceOf(QStringLiteral("cs"));
@@ -608,8 +636,7 @@ TEST_F(EspeakVoices, AFirstStartTakesAndStoresTheCzechVoice)
     EXPECT_GT(SpokenSeconds(QStringLiteral("Myslím si číslo od jedné do sta.")), 0.5);
 }
 
-TEST_F(EspeakVoices, AHigherSpeedOnTheTrackBarSpeaksTheSameTextInLessTime)
-{
+TEST_F(EspeakVoices, AHigherSpeedOnTheTrackBarSpeaksTheSameTextInLessTime) {
     EspeakSession session(mixer);
     PrepareVoiceForStart();
     TTrackBar& speed = *session.dialog.speedtb;
@@ -622,7 +649,8 @@ TEST_F(EspeakVoices, AHigherSpeedOnTheTrackBarSpeaksTheSameTextInLessTime)
     for (int s : {speed.minimum(), 175, speed.maximum()}) {
         speed.SetPosition(s);
         measured.push_back({s, SpokenSeconds(text)});
-        RecordProperty("seconds_at_speed_" + std::to_string(s), std::to_string(measured.back().seconds));
+        RecordProperty("seconds_at_speed_" + std::to_string(s),
+                       std::to_string(measured.back().seconds));
         std::cout << "[ measure  ] speed " << s << ": " << measured.back().seconds << " s\n";
     }
     ASSERT_EQ(measured.front().speed, 80);
@@ -632,8 +660,7 @@ TEST_F(EspeakVoices, AHigherSpeedOnTheTrackBarSpeaksTheSameTextInLessTime)
             << "speed " << measured[i].speed << " is not faster than " << measured[i - 1].speed;
 }
 
-TEST_F(EspeakVoices, TheChoiceSurvivesARestart)
-{
+TEST_F(EspeakVoices, TheChoiceSurvivesARestart) {
     QString chosen;
     GUID chosenId;
     {

@@ -9,12 +9,10 @@
 
 struct CaseName {
     template <typename Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& info) const
-    {
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
         std::string name = info.param.name;
         for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     }
 };

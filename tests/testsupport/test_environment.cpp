@@ -8,15 +8,12 @@
 #include <QFile>
 #include <stdexcept>
 
-QString TestDataPath(const QString& name)
-{
+QString TestDataPath(const QString& name) {
     return QStringLiteral(VELTRA_TEST_DATA_DIR "/") + name;
 }
 
-TestEnvironment::TestEnvironment()
-{
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary directory");
+TestEnvironment::TestEnvironment() {
+    if (!m_dir.isValid()) throw std::runtime_error("no temporary directory");
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     SetConfigFilePathForTesting(iniPath());
@@ -26,45 +23,37 @@ TestEnvironment::TestEnvironment()
     ResetSettingsToDefaults();
 }
 
-TestEnvironment::~TestEnvironment()
-{
+TestEnvironment::~TestEnvironment() {
     SetMessageHandler({});
     SetEndProcessHandler({});
     SetConfigFilePathForTesting(QString());
     QDir::setCurrent(m_oldCwd);
 }
 
-void TestEnvironment::writeFile(const QString& name, const QByteArray& content) const
-{
+void TestEnvironment::writeFile(const QString& name, const QByteArray& content) const {
     QFile f(path(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
         throw std::runtime_error("cannot write test file");
 }
 
-QByteArray TestEnvironment::readFile(const QString& name) const
-{
+QByteArray TestEnvironment::readFile(const QString& name) const {
     QFile f(path(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
 }
 
-void TestEnvironment::copyTestData(const QString& name, const QString& as) const
-{
+void TestEnvironment::copyTestData(const QString& name, const QString& as) const {
     QFile src(TestDataPath(name));
-    if (!src.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing test data");
+    if (!src.open(QIODevice::ReadOnly)) throw std::runtime_error("missing test data");
     writeFile(as.isEmpty() ? name : as, src.readAll());
 }
 
-void CopyRunFiles(const TestEnvironment& env)
-{
+void CopyRunFiles(const TestEnvironment& env) {
     QDir run(QStringLiteral(VELTRA_BUILD_DIR "/run"));
     const QStringList patterns{QStringLiteral("*.dat"), QStringLiteral("*.vbt"),
                                QStringLiteral("*.eky")};
     for (const QString& name : run.entryList(patterns, QDir::Files)) {
-        if (name == QStringLiteral("ram.dat"))
-            continue;
+        if (name == QStringLiteral("ram.dat")) continue;
         QFile::copy(run.filePath(name), env.path(name));
     }
     // The tests' build generates the sound bank even where the run directory is not laid out.

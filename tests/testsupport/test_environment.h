@@ -2,10 +2,10 @@
 // A clean process for one test: a temporary current directory (the program
 // opens its data files by bare name), the ini file inside it, message boxes
 // and process ends captured instead of shown or taken.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QByteArray>
 
 class TestEnvironment {
 public:
@@ -21,8 +21,8 @@ public:
     // Copies a file of tests/data into the current directory.
     void copyTestData(const QString& name, const QString& as = QString()) const;
 
-    QStringList messages;  // texts of the message boxes shown, in order
-    QList<int> endedWith;  // exit codes of EndProcessNow calls
+    QStringList messages; // texts of the message boxes shown, in order
+    QList<int> endedWith; // exit codes of EndProcessNow calls
 
 private:
     QTemporaryDir m_dir;
