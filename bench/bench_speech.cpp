@@ -5,8 +5,8 @@
 // The mixer is rendered by a thread paced like the audio device (256 frames at
 // 48 kHz); the third measurement uses the program's real audio output.
 // Usage: bench_speech [runs]   (default 50)
-#include "shell/cp1250.h"
-#include "shell/settings.h"
+#include "foundation/cp1250.h"
+#include "foundation/settings.h"
 #include "speech/audio_mixer.h"
 #include "speech/espeak_engine.h"
 #include "speech/espeak_worker.h"

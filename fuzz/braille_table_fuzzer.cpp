@@ -1,9 +1,9 @@
 // Any bytes as a braille table: the loader must fill the tables within their
 // bounds, and every chord must translate without fault afterwards.
+#include "foundation/text_file.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
 #include "input/chord.h"
-#include "shell/text_file.h"
 
 #include <cstddef>
 #include <cstdint>

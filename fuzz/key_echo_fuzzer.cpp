@@ -1,9 +1,9 @@
 // Any bytes as a key echo file: the loader stores what fits or stops with
 // the conversion error, and every character can be looked up afterwards.
+#include "foundation/cp1250.h"
+#include "foundation/errors.h"
+#include "foundation/text_file.h"
 #include "input/key_echo.h"
-#include "shell/cp1250.h"
-#include "shell/errors.h"
-#include "shell/text_file.h"
 
 #include <cstddef>
 #include <cstdint>

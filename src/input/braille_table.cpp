@@ -1,7 +1,7 @@
 #include "input/braille_table.h"
 
+#include "foundation/text_file.h"
 #include "input/entry_line.h"
-#include "shell/text_file.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "input/integer_text.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "input/key_echo.h"
 
+#include "foundation/cp1250.h"
+#include "foundation/text_file.h"
 #include "input/entry_line.h"
 #include "input/integer_text.h"
-#include "shell/cp1250.h"
-#include "shell/text_file.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "input/key_state.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 KeyStateTracker& KeyStateTracker::instance() {

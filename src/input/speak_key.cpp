@@ -1,7 +1,7 @@
 #include "input/speak_key.h"
 
+#include "foundation/settings.h"
 #include "input/key_echo.h"
-#include "shell/settings.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_output.h"
 

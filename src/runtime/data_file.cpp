@@ -1,6 +1,6 @@
 #include "runtime/data_file.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 
 #include <QFileInfo>
 #include <cerrno>

@@ -1,11 +1,10 @@
 #include "runtime/input_statement.h"
 
+#include "foundation/resource_localizer.h"
 #include "runtime/number_parse.h"
 #include "runtime/print_statement.h"
 #include "runtime/runtime_state.h"
 #include "runtime/tform2.h"
-#include "shell/app_windows.h"
-#include "shell/resource_localizer.h"
 
 #include <stdexcept>
 
@@ -18,7 +17,7 @@ InputDialogAnswerer g_answerer;
 
 std::optional<QString> AskForLine() {
     if (g_answerer) return g_answerer();
-    TForm2* dialog = Windows().form2;
+    TForm2* dialog = InputDialog();
     if (!dialog) throw std::logic_error("the input dialog does not exist");
     return dialog->AskForLine();
 }

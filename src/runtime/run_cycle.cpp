@@ -1,47 +1,33 @@
 #include "runtime/run_cycle.h"
 
+#include "foundation/guard.h"
+#include "foundation/resource_localizer.h"
 #include "runtime/builtin_program.h"
 #include "runtime/data_file.h"
 #include "runtime/print_statement.h"
+#include "runtime/run_host.h"
 #include "runtime/runtime_state.h"
-#include "shell/guard.h"
-#include "shell/resource_localizer.h"
-#include "shell/tform1.h"
 #include "speech/sound_cues.h"
 #include "speech/voice_preparation.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 constexpr int kReadyText = 25;
 bool g_programstarted = false;
 
-// The items that must not be used while the program runs; Exit and the
-// braille keyboard switch stay usable.
-void SetRunMenuEnabled(TForm1& form, bool enabled) {
-    form.Startsubmenu->setEnabled(enabled);
-    form.soundssubmenu->setEnabled(enabled);
-    form.environmentsubmenu->setEnabled(enabled);
-    form.Voicesubmenu->setEnabled(enabled);
-    form.usesapi5submenu->setEnabled(enabled);
-    form.helpmenu->setEnabled(enabled);
-}
-
 // Enables the items again when the run ends, however it ends.
 class RunMenuRestorer {
 public:
-    explicit RunMenuRestorer(TForm1& form) : m_form(form) {}
-    ~RunMenuRestorer() { SetRunMenuEnabled(m_form, true); }
+    explicit RunMenuRestorer(RunHost& host) : m_host(host) {}
+    ~RunMenuRestorer() { m_host.SetRunMenuEnabled(true); }
     RunMenuRestorer(const RunMenuRestorer&) = delete;
     RunMenuRestorer& operator=(const RunMenuRestorer&) = delete;
 
 private:
-    TForm1& m_form;
+    RunHost& m_host;
 };
 
-void RunProgram(TForm1& form, DataFile& datafile) {
-    if (!form.usesapi5submenu->isChecked()) PrepareVoiceForStart();
+void RunProgram(RunHost& host, DataFile& datafile) {
+    if (!host.UsesDesktopVoice()) PrepareVoiceForStart();
     datafile.OpenIfPresent();
     g_programstarted = true;
     ResetRuntime();
@@ -50,13 +36,13 @@ void RunProgram(TForm1& form, DataFile& datafile) {
 }
 } // namespace
 
-void RunStartCommand(TForm1& form) {
-    SetRunMenuEnabled(form, false);
-    const RunMenuRestorer restorer(form);
+void RunStartCommand(RunHost& host) {
+    host.SetRunMenuEnabled(false);
+    const RunMenuRestorer restorer(host);
     DataFile datafile;
     // An error ends the run here with its message; the menu must not stay
     // disabled, or the user could only quit.
-    Guarded([&] { RunProgram(form, datafile); });
+    Guarded([&] { RunProgram(host, datafile); });
     datafile.Close();
 }
 

@@ -1,11 +1,11 @@
 #include "runtime/tform2.h"
 
+#include "foundation/guard.h"
+#include "foundation/ram_image.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "runtime/runtime_state.h"
-#include "shell/guard.h"
-#include "shell/ram_image.h"
-#include "shell/resource_localizer.h"
-#include "shell/ui_services.h"
 #include "speech/focus_enter.h"
 #include "speech/speech_output.h"
 
@@ -121,4 +121,16 @@ void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Without this the dialog gets no keyboard under some window managers.
     activateWindow();
+}
+
+namespace {
+TForm2* g_inputdialog = nullptr;
+}
+
+TForm2* InputDialog() {
+    return g_inputdialog;
+}
+
+void SetInputDialog(TForm2* dialog) {
+    g_inputdialog = dialog;
 }

@@ -38,3 +38,8 @@ protected:
 private:
     void ButtonEnter(QPushButton* button);
 };
+
+// The program's input dialog, which INPUT shows; installed by the top of the
+// program when it creates its windows, null before that and in most tests.
+TForm2* InputDialog();
+void SetInputDialog(TForm2* dialog);

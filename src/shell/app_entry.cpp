@@ -1,10 +1,10 @@
 #include "shell/app_entry.h"
 
+#include "foundation/guard.h"
+#include "foundation/ui_services.h"
 #include "input/key_state.h"
 #include "shell/app_windows.h"
-#include "shell/guard.h"
 #include "shell/tform1.h"
-#include "shell/ui_services.h"
 
 int RunVeltraBasic(int argc, char** argv) {
     GuardedApplication app(argc, argv);

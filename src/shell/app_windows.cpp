@@ -1,7 +1,7 @@
 #include "shell/app_windows.h"
 
+#include "foundation/guard.h"
 #include "runtime/tform2.h"
-#include "shell/guard.h"
 #include "shell/tform1.h"
 #include "speech/tform4.h"
 #include "windows/taboutbox.h"
@@ -32,9 +32,14 @@ void CreateAppWindows() {
     g_windows.form5 = Create<TForm5>(main);
     g_windows.form6 = Create<TForm6>(main);
     g_windows.aboutbox = Create<TAboutbox>(main);
+    // The lower layers reach these two dialogs through their own seams.
+    SetInputDialog(g_windows.form2);
+    SetVoiceDialog(g_windows.form4);
 }
 
 void DestroyAppWindows() {
+    SetInputDialog(nullptr);
+    SetVoiceDialog(nullptr);
     // The dialogs are children of the main window and go with it.
     delete g_windows.form1;
     g_windows = AppWindows();

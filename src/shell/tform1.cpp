@@ -1,22 +1,23 @@
 #include "shell/tform1.h"
 
+#include "foundation/guard.h"
+#include "foundation/ini_file.h"
+#include "foundation/ram_image.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
 #include "input/key_echo.h"
 #include "runtime/run_cycle.h"
 #include "runtime/screen.h"
-#include "shell/guard.h"
-#include "shell/ini_file.h"
-#include "shell/ram_image.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/ui_services.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/mixer_wave_list.h"
 #include "speech/sound_cues.h"
 #include "speech/sound_device.h"
 #include "speech/speech_output.h"
+#include "speech/tform4.h"
 #include "speech/voice_menu.h"
 
 #include <QApplication>
@@ -188,6 +189,20 @@ void TForm1::StartsubmenuClick() {
     RunStartCommand(*this);
 }
 
+// Exit and the braille keyboard switch stay usable during a run.
+void TForm1::SetRunMenuEnabled(bool enabled) {
+    Startsubmenu->setEnabled(enabled);
+    soundssubmenu->setEnabled(enabled);
+    environmentsubmenu->setEnabled(enabled);
+    Voicesubmenu->setEnabled(enabled);
+    usesapi5submenu->setEnabled(enabled);
+    helpmenu->setEnabled(enabled);
+}
+
+bool TForm1::UsesDesktopVoice() const {
+    return usesapi5submenu->isChecked();
+}
+
 void TForm1::ReleaseSoundObjects() noexcept {
     Timer.stop();
     if (SoundCues().timer == &Timer) {
@@ -269,7 +284,7 @@ void TForm1::usesapi5submenuClick() {
 }
 
 void TForm1::VoicesubmenuClick() {
-    RunVoiceMenu();
+    if (TForm4* dialog = VoiceDialog()) RunVoiceMenu(*dialog, windowTitle());
 }
 void TForm1::soundssubmenuClick() {}
 void TForm1::environmentsubmenuClick() {}

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the emulated screen, the menu bar and the timer of the
 // sound cues. Closing it ends the program.
+#include "runtime/run_host.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -11,7 +13,7 @@ class QPlainTextEdit;
 class SoundDevice;
 class WaveList;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public RunHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -30,6 +32,11 @@ public:
     void environmentsubmenuClick();
     void aboutsubmenuClick();
     void TimerTimer();
+
+    // What Program/Start needs from its host: the six items locked during a
+    // run, and whether the desktop voice is selected.
+    void SetRunMenuEnabled(bool enabled) override;
+    bool UsesDesktopVoice() const override;
 
     // Shows the screen model's rows in printmemo.
     void ShowScreen();

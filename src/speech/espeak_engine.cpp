@@ -1,6 +1,6 @@
 #include "speech/espeak_engine.h"
 
-#include "shell/cp1250.h"
+#include "foundation/cp1250.h"
 #include "speech/audio_mixer.h"
 #include "speech/gui_post.h"
 #include "speech/mixer_audio_destination.h"

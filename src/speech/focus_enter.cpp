@@ -1,6 +1,6 @@
 #include "speech/focus_enter.h"
 
-#include "shell/guard.h"
+#include "foundation/guard.h"
 
 #include <QEvent>
 #include <QFocusEvent>

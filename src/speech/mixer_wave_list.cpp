@@ -1,6 +1,6 @@
 #include "speech/mixer_wave_list.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "speech/audio_mixer.h"
 #include "speech/sound_bank.h"
 

@@ -1,8 +1,8 @@
 #include "speech/sound_cues.h"
 
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/ui_services.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 #include "speech/speech_output.h"
 #include "speech/wave_list.h"
 

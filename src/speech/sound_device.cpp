@@ -1,6 +1,6 @@
 #include "speech/sound_device.h"
 
-#include "shell/ui_services.h"
+#include "foundation/ui_services.h"
 #include "speech/audio_mixer.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "speech/speech_output.h"
 
-#include "shell/cp1250.h"
-#include "shell/settings.h"
+#include "foundation/cp1250.h"
+#include "foundation/settings.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_shutdown.h"
 #include "speech/tts_notify_sink.h"

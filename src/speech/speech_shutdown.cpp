@@ -1,6 +1,6 @@
 #include "speech/speech_shutdown.h"
 
-#include "shell/ui_services.h"
+#include "foundation/ui_services.h"
 #include "speech/audio_output.h"
 #include "speech/espeak_worker.h"
 #include "speech/speech_engines.h"

@@ -1,8 +1,8 @@
 #include "speech/tform4.h"
 
-#include "shell/guard.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
+#include "foundation/guard.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "speech/focus_enter.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
@@ -220,4 +220,16 @@ void TForm4::pitchtbChange() {
 
 void TForm4::volumetbChange() {
     ApplyChange("Vol", volumetb->Position() * 256, volumetb->Position());
+}
+
+namespace {
+TForm4* g_voicedialog = nullptr;
+}
+
+TForm4* VoiceDialog() {
+    return g_voicedialog;
+}
+
+void SetVoiceDialog(TForm4* dialog) {
+    g_voicedialog = dialog;
 }

@@ -62,3 +62,9 @@ private:
     // A track bar's change: the control tag to the engine, the value spoken.
     void ApplyChange(const char* tagName, int tagValue, int spokenValue);
 };
+
+// The program's voice dialog, which the voice selection and the Voice menu
+// work on; installed by the top of the program when it creates its windows,
+// null before that and in most tests.
+TForm4* VoiceDialog();
+void SetVoiceDialog(TForm4* dialog);

@@ -1,6 +1,6 @@
 #include "speech/track_bar.h"
 
-#include "shell/guard.h"
+#include "foundation/guard.h"
 
 #include <QKeyEvent>
 

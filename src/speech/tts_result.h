@@ -1,6 +1,6 @@
 #pragma once
 // Failure codes of the speech engines turned into the program's error.
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "speech/tts_interfaces.h"
 
 // An engine call that failed: the code and the system's text for it.

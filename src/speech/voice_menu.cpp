@@ -1,10 +1,8 @@
 #include "speech/voice_menu.h"
 
-#include "shell/app_windows.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
-#include "shell/ui_services.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_selection.h"
@@ -51,11 +49,4 @@ void RunVoiceMenu(TForm4& dialog, const QString& mainCaption) {
     } else {
         SpeakAndWait(mainCaption);
     }
-}
-
-void RunVoiceMenu() {
-    TForm4* dialog = Windows().form4;
-    if (!dialog) return;
-    const QString caption = Windows().form1 ? Windows().form1->windowTitle() : QString();
-    RunVoiceMenu(*dialog, caption);
 }

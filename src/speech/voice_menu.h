@@ -5,10 +5,8 @@
 
 class TForm4;
 
-// Runs the command with the program's main window and voice dialog.
-void RunVoiceMenu();
-// The same with a given dialog; mainCaption is spoken when the dialog closes
-// without OK.
+// Runs the command on the given voice dialog; mainCaption (the main window's
+// title) is spoken when the dialog closes without OK.
 void RunVoiceMenu(TForm4& dialog, const QString& mainCaption);
 
 // The message of the Voice menu when the voice is allowed but no voice can be

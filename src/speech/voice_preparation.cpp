@@ -1,7 +1,6 @@
 #include "speech/voice_preparation.h"
 
-#include "shell/app_windows.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_selection.h"
@@ -19,5 +18,5 @@ void PrepareVoiceForStart(TForm4& dialog) {
 }
 
 void PrepareVoiceForStart() {
-    if (TForm4* dialog = Windows().form4) PrepareVoiceForStart(*dialog);
+    if (TForm4* dialog = VoiceDialog()) PrepareVoiceForStart(*dialog);
 }

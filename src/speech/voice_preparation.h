@@ -9,5 +9,5 @@ class TForm4;
 // voice is gone, it selects the listed voice with the engine's own values and
 // stores it. With no voice at all it does nothing: the program runs silently.
 void PrepareVoiceForStart();
-// The same on a given voice dialog (the program's is Windows().form4).
+// The same on a given voice dialog (the program's is VoiceDialog()).
 void PrepareVoiceForStart(TForm4& dialog);

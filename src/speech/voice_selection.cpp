@@ -1,10 +1,9 @@
 #include "speech/voice_selection.h"
 
-#include "shell/app_windows.h"
-#include "shell/ini_file.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/ui_services.h"
+#include "foundation/ini_file.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 #include "speech/attribute_range.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
@@ -65,7 +64,7 @@ int FindVoiceRow(const QListWidget& list, const QString& name, Qt::CaseSensitivi
 }
 
 template <typename F> void OnVoiceDialog(F f) {
-    if (TForm4* dialog = Windows().form4) f(*dialog);
+    if (TForm4* dialog = VoiceDialog()) f(*dialog);
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 // with its pitch, speed and volume is kept in the ini file's [Voice] section.
 //
 // The forms without a dialog argument work on the program's voice dialog
-// (Windows().form4) and do nothing before it exists.
+// (VoiceDialog()) and do nothing before it exists.
 #include "speech/tts_interfaces.h"
 
 #include <QString>

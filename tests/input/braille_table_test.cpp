@@ -1,6 +1,6 @@
 #include "input/braille_table.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/test_environment.h"
 

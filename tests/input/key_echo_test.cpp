@@ -1,6 +1,6 @@
 #include "input/key_echo.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The key echo files the program ships, one per interface language.
+#include "foundation/cp1250.h"
 #include "input/key_echo.h"
-#include "shell/cp1250.h"
 #include "testsupport/test_environment.h"
 
 #include <QFile>

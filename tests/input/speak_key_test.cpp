@@ -3,7 +3,7 @@
 #include "input/key_echo.h"
 #include "input/speak_key.h"
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"

@@ -3,13 +3,13 @@
 // empty prepared screen at cursor (0, 0), the scripted desktop voice, the
 // punctuation pauses and the input dialog's showings recorded in the same
 // log as the speech, and the dialog answered from a script of lines.
+#include "foundation/settings.h"
 #include "runtime/decimal_separator.h"
 #include "runtime/input_statement.h"
 #include "runtime/print_statement.h"
 #include "runtime/rnd.h"
 #include "runtime/runtime_state.h"
 #include "runtime/screen.h"
-#include "shell/settings.h"
 #include "speech/speech_output.h"
 #include "testsupport/qstring_printer.h"
 #include "testsupport/scripted_speech.h"

@@ -1,11 +1,10 @@
 // The input dialog driven for real: shown modally by INPUT, typed into with
 // keys, its focus speech, Escape, the close box and the exit button.
+#include "foundation/ram_image.h"
+#include "foundation/resource_localizer.h"
 #include "input/braille_state.h"
 #include "runtime/tform2.h"
 #include "runtime_fixture.h"
-#include "shell/app_windows.h"
-#include "shell/ram_image.h"
-#include "shell/resource_localizer.h"
 #include "testsupport/file_faults.h"
 
 #include <QFocusEvent>
@@ -24,11 +23,11 @@ protected:
         SetInputDialogAnswererForTesting({}); // the real dialog
         dialog = new TForm2;
         dialog->FormCreate();
-        Windows().form2 = dialog;
+        SetInputDialog(dialog);
         script.log.clear();
     }
     void TearDown() override {
-        Windows().form2 = nullptr;
+        SetInputDialog(nullptr);
         delete dialog;
         RuntimeFixture::TearDown();
     }

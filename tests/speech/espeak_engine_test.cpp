@@ -1,6 +1,6 @@
 // The espeak-ng engine with real synthesis into a test-owned mixer that the
 // test renders itself (a virtual clock): audio, speed, stops, notifications.
-#include "shell/cp1250.h"
+#include "foundation/cp1250.h"
 #include "speech/attribute_range.h"
 #include "speech/audio_mixer.h"
 #include "speech/espeak_engine.h"

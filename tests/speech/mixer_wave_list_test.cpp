@@ -1,7 +1,7 @@
 #include "speech/mixer_wave_list.h"
 #include "testsupport/signal_measures.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "speech/audio_mixer.h"
 #include "speech/sound_bank.h"
 #include "testsupport/test_environment.h"

@@ -1,14 +1,14 @@
 #include "speech/sound_cues.h"
 
-#include "shell/errors.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
-#include "shell/ui_services.h"
+#include "foundation/errors.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/mixer_wave_list.h"
 #include "speech/sound_device.h"
+#include "testsupport/during_wait.h"
 #include "testsupport/recording_wave_list.h"
 #include "testsupport/test_environment.h"
 
@@ -22,48 +22,6 @@
 #include <optional>
 
 namespace {
-
-QStringList Texts(const std::vector<const char*>& texts) {
-    QStringList list;
-    for (const char* t : texts)
-        list << QString::fromUtf8(t);
-    return list;
-}
-
-// Delivers `action` as an event during the next wait of the GUI thread (as
-// a key press would arrive), and afterwards tells whether it ran inside the
-// call it was meant for.
-class DuringWait {
-public:
-    explicit DuringWait(std::function<void()> action) : m_action(std::move(action)) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                m_ranInside = m_inside;
-                m_action();
-            },
-            Qt::QueuedConnection);
-    }
-    // Runs the call; events still pending afterwards are delivered then.
-    void call(const std::function<void()>& body) {
-        m_inside = true;
-        try {
-            body();
-        } catch (...) {
-            m_inside = false;
-            QCoreApplication::processEvents();
-            throw;
-        }
-        m_inside = false;
-        QCoreApplication::processEvents();
-    }
-    bool ranInside() const { return m_ranInside; }
-
-private:
-    std::function<void()> m_action;
-    bool m_inside = false;
-    bool m_ranInside = false;
-};
 
 // What the main window's key-down does to a chord in progress.
 void EndChordLikeAKey(QTimer& timer) {
@@ -411,17 +369,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- how a chord's wait ends
 
-TEST(ChordWait, EndsWhenTheMainWindowTimerExpiresAndStopsEveryNote) {
-    TestEnvironment env;
-    TForm1 form;
-    RecordedSoundCues cues(&form.Timer);
-    PlayNotes({400, 600, 800}, 1, 3);
-    EXPECT_EQ(cues.waves.calls.mid(12), Texts({"stop snd13", "stop snd23", "stop snd33"}));
-    EXPECT_TRUE(cues.waves.sounding().isEmpty());
-    EXPECT_FALSE(SoundCues().NotesPlaying);
-    EXPECT_FALSE(form.Timer.isActive());
-}
-
 TEST(ChordWait, AKeyDuringALongChordEndsItEarlyAndStopsItsNotes) {
     TestEnvironment env;
     RecordedSoundCues cues;
@@ -439,42 +386,6 @@ TEST(ChordWait, AKeyDuringALongChordEndsItEarlyAndStopsItsNotes) {
     EXPECT_FALSE(cues.timer().isActive());
 }
 
-TEST(ChordWait, AChordPlayedDuringAnotherSharesItsFlagAndTimer) {
-    TestEnvironment env;
-    TForm1 form;
-    RecordedSoundCues cues(&form.Timer);
-    // The inner chord restarts the shared timer at 1 ms; its expiry ends both waits.
-    DuringWait handler([] { PlayNotes({600}, 1, 1); });
-    handler.call([] { PlayNotes({400}, 600000, 3); });
-    ASSERT_TRUE(handler.ranInside());
-    EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")), Texts({"stop snd11", "stop snd13"}));
-    EXPECT_TRUE(cues.waves.sounding().isEmpty());
-    EXPECT_FALSE(form.Timer.isActive());
-}
-
-TEST(ChordWait, ClosingTheMainWindowDuringAChordEndsTheWait) {
-    TestEnvironment env;
-    CopyRunFiles(env);
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate();
-    // Only keeps a wait that never ends from hanging the test: it ends the
-    // chord as a key would, long after the close.
-    bool rescued = false;
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-        rescued = true;
-        SoundCues().NotesPlaying = false;
-    });
-    rescue.start(20000);
-    // Ten minutes: the close releases the timer that would have ended it.
-    DuringWait close([&] { form->close(); });
-    close.call([] { PlayNotes({400, 600}, 600000, 3); });
-    ASSERT_TRUE(close.ranInside());
-    EXPECT_FALSE(rescued);
-    EXPECT_FALSE(form->wavelist);
-}
-
 TEST(ChordWait, AMissingItemStopsTheNotesAlreadyStartedAndRaisesItsName) {
     TestEnvironment env;
     RecordedSoundCues cues;
@@ -488,18 +399,6 @@ TEST(ChordWait, AMissingItemStopsTheNotesAlreadyStartedAndRaisesItsName) {
     EXPECT_TRUE(cues.waves.sounding().isEmpty());
     EXPECT_EQ(cues.waves.calls.filter(QStringLiteral("stop")), Texts({"stop snd11", "stop snd21"}));
     EXPECT_FALSE(cues.timer().isActive());
-}
-
-TEST(ChordWait, SwitchingTheBrailleKeyboardPlaysTheRisingThenTheFallingCue) {
-    TestEnvironment env;
-    TForm1 form;
-    RecordedSoundCues cues(&form.Timer);
-    form.braillekeyboarditemClick();
-    form.braillekeyboarditemClick();
-    EXPECT_EQ(
-        cues.waves.calls.filter(QStringLiteral("rate")),
-        Texts({"rate snd13 25600", "rate snd13 38400", "rate snd13 38400", "rate snd13 25600"}));
-    EXPECT_EQ(SoundCues().LastNoteDuration, 50);
 }
 
 // --- beep and clicks
@@ -613,39 +512,3 @@ TEST(LoadBank, ADamagedBankRaisesAnErrorNamingTheFileAndTheFault) {
 }
 
 // --- the main window's sound objects
-
-TEST(MainWindowSound, StartUpOpensTheDeviceLoadsTheBankAndCloseReleasesThem) {
-    TestEnvironment env;
-    CopyRunFiles(env);
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate();
-    ASSERT_TRUE(form->sounddevice);
-    EXPECT_TRUE(form->sounddevice->IsOpen());
-    auto* waves = dynamic_cast<MixerWaveList*>(form->wavelist.get());
-    ASSERT_NE(waves, nullptr);
-    for (const char* name :
-         {"snd11", "snd13", "snd15", "snd25", "snd89", "beep", "click2", "click16"})
-        EXPECT_TRUE(waves->Names().contains(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(SoundCues().waves, form->wavelist.get());
-    EXPECT_EQ(SoundCues().timer, &form->Timer);
-
-    EXPECT_TRUE(form->close());
-    EXPECT_FALSE(form->sounddevice);
-    EXPECT_FALSE(AudioOutput().IsOpen());
-    EXPECT_FALSE(form->wavelist);
-    EXPECT_EQ(SoundCues().waves, nullptr);
-    EXPECT_EQ(SoundCues().timer, nullptr);
-}
-
-TEST(MainWindowSound, AMissingBankEndsTheStartUp) {
-    TestEnvironment env;
-    CopyRunFiles(env);
-    QFile::remove(env.path(QStringLiteral("sounds.dat")));
-    SetCurrentLanguage(2000);
-    env.writeFile(QStringLiteral("veltrabasic.ini"), "[environment]\nlanguage=2000\n");
-    auto form = std::make_unique<TForm1>();
-    EXPECT_THROW(form->FormCreate(), ProcessEnded);
-    SetCurrentLanguage(1000);
-    EXPECT_EQ(env.messages, QStringList{QStringLiteral("Can't find the file sounds.dat")});
-    EXPECT_EQ(env.endedWith, QList<int>{0});
-}

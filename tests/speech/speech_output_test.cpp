@@ -1,7 +1,7 @@
 // The speech operations against the scripted engine: which engine calls each
 // operation makes in each back-end, when it returns, how a stop from an event
 // handler ends a wait, nested waits, failures.
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/tts_result.h"

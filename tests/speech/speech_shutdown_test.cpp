@@ -1,8 +1,8 @@
 // The orderly end of speech: engines released, the espeak-ng worker stopped
 // and joined (also mid-synthesis), the audio device closed; all through the
 // program's shutdown hooks, and speech can start again afterwards.
-#include "shell/cp1250.h"
-#include "shell/ui_services.h"
+#include "foundation/cp1250.h"
+#include "foundation/ui_services.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/espeak_engine.h"

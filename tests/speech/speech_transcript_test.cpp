@@ -1,6 +1,6 @@
 // The speech transcript: one timestamped line per text, tag and stop handed
 // to an engine, named by the back-end, only when VELTRA_SPEECH_LOG is set.
-#include "shell/cp1250.h"
+#include "foundation/cp1250.h"
 #include "speech/audio_mixer.h"
 #include "speech/desktop_voice.h"
 #include "speech/espeak_engine.h"

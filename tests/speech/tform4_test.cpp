@@ -1,8 +1,7 @@
 // The voice dialog as created at start-up: layout, captions, tab order, the
 // voice allowed or not, a desktop voice that cannot be made; and its handlers
 // called directly while it is hidden.
-#include "shell/app_windows.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/track_bar.h"

@@ -1,4 +1,4 @@
-#include "shell/errors.h"
+#include "foundation/errors.h"
 #include "speech/track_bar.h"
 #include "testsupport/test_environment.h"
 

@@ -1,10 +1,8 @@
 // The Voice menu command with the dialog shown modally and driven by keys, as
 // a user does it: what is heard, what reaches the engine, what is stored.
-#include "shell/app_windows.h"
-#include "shell/guard.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/tform1.h"
+#include "foundation/guard.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/track_bar.h"
@@ -226,23 +224,4 @@ TEST(VoiceMenu, RefusesWithAMessageWhenThereIsNothingToChoose) {
     }
 }
 
-TEST(VoiceMenu, TheMainWindowsMenuItemOpensTheDialogAndEscapeSaysItsCaption) {
-    VoiceDialogFixture f;
-    CopyRunFiles(f.env);
-    TForm1 main;
-    ASSERT_TRUE(Guarded([&] { main.FormCreate(); })) << Std(f.env.messages).front();
-    Windows().form1 = &main;
-    // The main window's start-up made the engine objects afresh; list them again.
-    FillVoiceList(*f.dialog);
-    bool opened = false;
-    WhenAnnounced(*f.dialog, [&] {
-        opened = true;
-        PressKey(*f.dialog, Qt::Key_Escape);
-    });
-    main.Voicesubmenu->trigger();
-    Windows().form1 = nullptr;
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(Tail(SpokenTexts(f.speech), 1),
-              (std::vector<std::string>{main.windowTitle().toStdString()}));
-}
 } // namespace

@@ -1,6 +1,6 @@
 // Getting the chosen voice ready at Start: the stored voice, a first run, a
 // stored voice that is gone, the voice not allowed, no voice at all.
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "speech/attribute_range.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"

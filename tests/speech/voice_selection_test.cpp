@@ -1,11 +1,10 @@
 // Listing the voices, taking the default one, selecting an engine with its
 // attribute ranges, and storing and applying the choice, against the
 // scripted engine.
-#include "shell/app_windows.h"
-#include "shell/cp1250.h"
-#include "shell/ini_file.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
+#include "foundation/cp1250.h"
+#include "foundation/ini_file.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "speech/attribute_range.h"
 #include "speech/audio_mixer.h"
 #include "speech/espeak_enumerator.h"
@@ -563,10 +562,10 @@ public:
             []() -> std::shared_ptr<ISpeechVoice> { return nullptr; }});
         InitSpeechEngine();
         dialog.FormCreate();
-        Windows().form4 = &dialog;
+        SetVoiceDialog(&dialog);
     }
     ~EspeakSession() {
-        Windows().form4 = nullptr;
+        SetVoiceDialog(nullptr);
         ReleaseSpeechEngines();
         SetSpeechEngineFactory(SpeechEngineFactory{});
         EspeakWorker::Instance().WaitIdle();

@@ -62,3 +62,10 @@ RecordedSoundCues::~RecordedSoundCues() {
     m_timer->stop();
     SoundCues() = SoundCueState();
 }
+
+QStringList Texts(const std::vector<const char*>& texts) {
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromUtf8(t);
+    return list;
+}

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class RecordingWaveList : public WaveList {
 public:
@@ -56,3 +57,6 @@ private:
     QTimer m_ownTimer;
     QTimer* m_timer;
 };
+
+// The expected calls of a test as a list.
+QStringList Texts(const std::vector<const char*>& texts);

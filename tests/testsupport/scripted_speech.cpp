@@ -1,6 +1,6 @@
 #include "testsupport/scripted_speech.h"
 
-#include "shell/cp1250.h"
+#include "foundation/cp1250.h"
 #include "speech/gui_post.h"
 #include "speech/speech_engines.h"
 #include "speech/stream_voice.h"

@@ -1,16 +1,12 @@
 #include "testsupport/test_environment.h"
 
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
-#include "shell/ui_services.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
 
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
-
-QString TestDataPath(const QString& name) {
-    return QStringLiteral(VELTRA_TEST_DATA_DIR "/") + name;
-}
 
 TestEnvironment::TestEnvironment() {
     if (!m_dir.isValid()) throw std::runtime_error("no temporary directory");
@@ -40,12 +36,6 @@ QByteArray TestEnvironment::readFile(const QString& name) const {
     QFile f(path(name));
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
-}
-
-void TestEnvironment::copyTestData(const QString& name, const QString& as) const {
-    QFile src(TestDataPath(name));
-    if (!src.open(QIODevice::ReadOnly)) throw std::runtime_error("missing test data");
-    writeFile(as.isEmpty() ? name : as, src.readAll());
 }
 
 void CopyRunFiles(const TestEnvironment& env) {

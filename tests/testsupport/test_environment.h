@@ -18,8 +18,6 @@ public:
 
     void writeFile(const QString& name, const QByteArray& content) const;
     QByteArray readFile(const QString& name) const;
-    // Copies a file of tests/data into the current directory.
-    void copyTestData(const QString& name, const QString& as = QString()) const;
 
     QStringList messages; // texts of the message boxes shown, in order
     QList<int> endedWith; // exit codes of EndProcessNow calls
@@ -28,8 +26,6 @@ private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };
-
-QString TestDataPath(const QString& name);
 
 // Copies the run directory's data files (sound bank, braille table, key echo
 // files) into the test's current directory, as the program finds them.

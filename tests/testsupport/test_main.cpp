@@ -1,7 +1,13 @@
 // Test entry: a headless application, then GoogleTest.
-#include "shell/guard.h"
+#include "foundation/guard.h"
 
 #include <gtest/gtest.h>
+
+// Leaks are not checked: Qt and the speech libraries keep process-wide objects
+// until exit, and ctest's listing of the tests must not fail on them.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

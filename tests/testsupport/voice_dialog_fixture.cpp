@@ -1,9 +1,8 @@
 #include "testsupport/voice_dialog_fixture.h"
 
-#include "shell/app_windows.h"
-#include "shell/ini_file.h"
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
+#include "foundation/ini_file.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "speech/speech_output.h"
 
 #include <QRegularExpression>
@@ -27,11 +26,11 @@ VoiceDialogFixture::VoiceDialogFixture(const VoiceDialogSetup& setup) {
     InitSpeechEngine();
     dialog = std::make_unique<TForm4>();
     dialog->FormCreate();
-    Windows().form4 = dialog.get();
+    SetVoiceDialog(dialog.get());
 }
 
 VoiceDialogFixture::~VoiceDialogFixture() {
-    Windows().form4 = nullptr;
+    SetVoiceDialog(nullptr);
     dialog.reset();
     SetCurrentLanguage(1000);
 }

@@ -1,5 +1,5 @@
-#include "shell/errors.h"
-#include "shell/ram_image.h"
+#include "foundation/errors.h"
+#include "foundation/ram_image.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/test_environment.h"
 

@@ -1,5 +1,5 @@
-#include "shell/resource_localizer.h"
-#include "shell/settings.h"
+#include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>

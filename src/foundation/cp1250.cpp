@@ -1,4 +1,4 @@
-#include "shell/cp1250.h"
+#include "foundation/cp1250.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

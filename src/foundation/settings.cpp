@@ -1,6 +1,6 @@
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
-#include "shell/resource_localizer.h"
+#include "foundation/resource_localizer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide settings and their moves between memory and the ini file.
-#include "shell/ini_file.h"
+#include "foundation/ini_file.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "shell/atomic_file.h"
+#include "foundation/atomic_file.h"
 
-#include "shell/errors.h"
+#include "foundation/errors.h"
 
 #include <QFileInfo>
 #include <cerrno>

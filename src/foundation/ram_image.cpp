@@ -1,7 +1,7 @@
-#include "shell/ram_image.h"
+#include "foundation/ram_image.h"
 
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "foundation/atomic_file.h"
+#include "foundation/errors.h"
 
 #include <cerrno>
 #include <cstdio>

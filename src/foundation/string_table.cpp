@@ -1,6 +1,6 @@
 // The interface texts of the three languages, by index within a language block.
 // Generated once from the translators' table; edit here when a text changes.
-#include "shell/string_table.h"
+#include "foundation/string_table.h"
 
 #include <iterator>
 

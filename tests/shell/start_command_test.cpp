@@ -1,11 +1,11 @@
 // Program/Start: the menu during and after a run, the reset before it, the
 // data file, "ready" in each language, a second run, and errors that end a run.
+#include "foundation/resource_localizer.h"
 #include "runtime/run_cycle.h"
-#include "runtime_fixture.h"
-#include "shell/app_windows.h"
-#include "shell/resource_localizer.h"
+#include "runtime/runtime_fixture.h"
 #include "shell/tform1.h"
 #include "speech/sound_cues.h"
+#include "speech/tform4.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/voice_dialog_fixture.h"
 
@@ -215,7 +215,7 @@ TEST_P(RunVoiceTest, TheChosenVoiceIsPreparedOnlyWithoutTheDesktopVoice) {
     VoiceDialogSetup setup;
     setup.language = 1000;
     VoiceDialogFixture voices(setup);
-    Windows().form4 = voices.dialog.get();
+    SetVoiceDialog(voices.dialog.get());
     ResetRuntimeState();
     Screen().Prepare();
     SetRandomDrawForTesting([] { return 0.0; });
@@ -237,7 +237,7 @@ TEST_P(RunVoiceTest, TheChosenVoiceIsPreparedOnlyWithoutTheDesktopVoice) {
 
     SetInputDialogAnswererForTesting({});
     SetRandomDrawForTesting({});
-    Windows().form4 = nullptr;
+    SetVoiceDialog(nullptr);
     EXPECT_EQ(voices.env.messages, QStringList());
     EXPECT_TRUE(lines.empty()) << "the game ran";
     EXPECT_EQ(!SelectedEngines(voices.speech).empty(), GetParam().selectsVoice);

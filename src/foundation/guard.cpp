@@ -1,7 +1,7 @@
-#include "shell/guard.h"
+#include "foundation/guard.h"
 
-#include "shell/errors.h"
-#include "shell/ui_services.h"
+#include "foundation/errors.h"
+#include "foundation/ui_services.h"
 
 namespace {
 void Report(const std::exception_ptr& error) {

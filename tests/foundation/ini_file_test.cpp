@@ -1,5 +1,5 @@
-#include "shell/errors.h"
-#include "shell/ini_file.h"
+#include "foundation/errors.h"
+#include "foundation/ini_file.h"
 #include "testsupport/file_faults.h"
 #include "testsupport/test_environment.h"
 

@@ -1,7 +1,7 @@
-#include "shell/ini_file.h"
+#include "foundation/ini_file.h"
 
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "foundation/atomic_file.h"
+#include "foundation/errors.h"
 
 #include <QFile>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "shell/resource_localizer.h"
+#include "foundation/resource_localizer.h"
 
-#include "shell/string_table.h"
+#include "foundation/string_table.h"
 
 namespace {
 int g_currentLanguage = 1000;

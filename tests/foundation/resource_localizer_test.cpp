@@ -1,4 +1,4 @@
-#include "shell/resource_localizer.h"
+#include "foundation/resource_localizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "shell/text_file.h"
+#include "foundation/text_file.h"
 
-#include "shell/cp1250.h"
-#include "shell/errors.h"
+#include "foundation/cp1250.h"
+#include "foundation/errors.h"
 
 #include <cerrno>
 #include <cstdio>

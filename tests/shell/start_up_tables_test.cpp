@@ -1,10 +1,10 @@
 // The main window's creation loads the braille table and the key echo file
 // of the start-up language, and clears the active prefix between the two.
+#include "foundation/errors.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
 #include "input/chord.h"
 #include "input/key_echo.h"
-#include "shell/errors.h"
 #include "shell/tform1.h"
 #include "testsupport/qstring_printer.h"
 #include "testsupport/scripted_speech.h"

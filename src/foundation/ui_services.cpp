@@ -1,4 +1,4 @@
-#include "shell/ui_services.h"
+#include "foundation/ui_services.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,0 +1,18 @@
+# The folders under src/ are layers. Each entry names a folder and the folders
+# below it that its files may include; its library links exactly those.
+# Lowest first:
+#   foundation  errors and the guard, code page, files, strings, ini, settings, RAM image
+#   speech      speech engines and operations, audio, sound cues, the voice dialog
+#   input       braille table and chords, key echo, key codes and key state
+#   runtime     screen, PRINT, INPUT and its dialog, the run cycle and the game
+#   windows     screen review, sounds, environment and About dialogs
+#   shell       main window, window creation, start-up and shut-down, entry
+set(VELTRA_LAYERS foundation speech input runtime windows shell)
+set(VELTRA_USES_foundation "")
+set(VELTRA_USES_speech foundation)
+set(VELTRA_USES_input foundation speech)
+set(VELTRA_USES_runtime foundation speech input)
+set(VELTRA_USES_windows "")
+set(VELTRA_USES_shell foundation speech input runtime windows)
+# The tests' shared fakes stand just above speech.
+set(VELTRA_USES_testsupport foundation speech)
