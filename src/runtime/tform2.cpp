@@ -3,12 +3,18 @@
 #include "foundation/guard.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
+#include "foundation/settings.h"
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
+#include "input/key_codes.h"
+#include "input/speak_key.h"
 #include "runtime/runtime_state.h"
+#include "runtime/screen_review_opener.h"
 #include "speech/focus_enter.h"
+#include "speech/sound_cues.h"
 #include "speech/speech_output.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +26,29 @@ constexpr int kCaptionText = 23;
 constexpr int kOkText = 7;
 constexpr int kEmptyLineText = 29;
 constexpr int kExitText = 45;
+
+EditKey KeyOf(const QKeyEvent& event) {
+    return {VirtualKeyFromQtKey(event.key()), event.modifiers().testFlag(Qt::AltModifier),
+            event.modifiers().testFlag(Qt::ControlModifier)};
+}
+
+EditLine LineOf(const QLineEdit& box) {
+    return {box.text(), box.hasSelectedText() ? box.selectionStart() : box.cursorPosition()};
+}
+
+// Tab and Enter belong to the dialog (focus, default button): the edit box
+// never handles them.
+bool IsDialogKey(int qtKey) {
+    return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Return ||
+           qtKey == Qt::Key_Enter;
+}
+
+// The characters a key press delivers to the box; Delete's text (DEL) is no
+// typed character.
+QString TypedCharacters(const QKeyEvent& event) {
+    const QString text = event.text();
+    return text == QString(QChar(0x7F)) ? QString() : text;
+}
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -27,7 +56,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(379, 71);
 
-    inputedit = new QLineEdit(this);
+    auto* edit = new KeyedLineEdit(this);
+    edit->keyPressHandler = [this](QKeyEvent* event, const KeyedLineEdit::EditNow& editNow) {
+        inputeditKeyEvent(event, editNow);
+    };
+    edit->keyReleaseHandler = [this](QKeyEvent* event) { inputeditKeyUp(event); };
+    inputedit = edit;
     inputedit->setObjectName(QStringLiteral("inputedit"));
     Enterbitbtn = new QPushButton(this);
     Enterbitbtn->setObjectName(QStringLiteral("Enterbitbtn"));
@@ -95,11 +129,7 @@ void TForm2::exitprogrambtnEnter() {
 }
 
 void TForm2::exitprogrambtnClick() {
-    // A failed save is reported and the program goes on.
-    Guarded([] {
-        SaveRamImage();
-        EndProcessNow();
-    });
+    SaveAndEnd();
 }
 
 void TForm2::FormClose() {
@@ -107,7 +137,103 @@ void TForm2::FormClose() {
     Braille().brlprefix.clear();
 }
 
+void TForm2::inputeditKeyEvent(QKeyEvent* event, const KeyedLineEdit::EditNow& edit) {
+    m_altPressedLast = event->key() == Qt::Key_Alt;
+    if (IsDialogKey(event->key())) {
+        edit();
+        return;
+    }
+    KeyCues cues = inputeditKeyDown(event);
+    bool withheld = false;
+    if (!TypedCharacters(*event).isEmpty()) {
+        const KeyCues pressCues = inputeditKeyPress(event, withheld);
+        cues.insert(cues.end(), pressCues.begin(), pressCues.end());
+    }
+    // The box edits before anything is played or said: a key that arrives
+    // while this key is spoken then lands after this key's character.
+    if (!withheld) edit();
+    PerformKeyCues(cues);
+}
+
+void TForm2::PerformKeyCues(const KeyCues& cues) {
+    for (const KeyCue& cue : cues) {
+        switch (cue.kind) {
+        case KeyCue::Click:
+            PlayClick(2);
+            break;
+        case KeyCue::Beep:
+            PlayBeep();
+            break;
+        case KeyCue::SpeakKey:
+            SpeakKey(cue.text);
+            break;
+        case KeyCue::SpeakAndWait:
+            SpeakAndWait(cue.text);
+            break;
+        case KeyCue::OpenReview:
+            OpenScreenReviewFromBelow();
+            return; // the handler ends after the modal review
+        case KeyCue::SaveAndEnd:
+            SaveAndEnd();
+            break;
+        }
+    }
+}
+
+KeyCues TForm2::inputeditKeyDown(QKeyEvent* event) {
+    StopSpeech();
+    const EditKey key = KeyOf(*event);
+    return KeyDownCues(key, LineOf(*inputedit), Settings().braillekeys,
+                       KeyToText(key.virtualKey, event->text()), Str(kEmptyLineText));
+}
+
+KeyCues TForm2::inputeditKeyPress(QKeyEvent* event, bool& withheld) {
+    withheld = false;
+    if (!Settings().braillekeys) return {};
+    const QString typed = TypedCharacters(*event);
+    withheld = !typed.isEmpty() && WithholdsCharacter(typed[0]);
+    // A held key repeats its press; the chord it belongs to was read at its
+    // first press and is inserted once, at the first release.
+    if (event->isAutoRepeat()) return {};
+    const QString spoken = BrailleKeyPress();
+    if (spoken.isEmpty()) return {};
+    return {{KeyCue::SpeakKey, spoken}};
+}
+
+void TForm2::inputeditKeyUp(QKeyEvent* event) {
+    // Under X a held key sends release and press pairs; only the real
+    // release counts.
+    if (event->isAutoRepeat()) return;
+    EditLine line = LineOf(*inputedit);
+    if (Settings().braillekeys) {
+        const QString before = line.text;
+        BrailleKeyRelease(line);
+        if (line.text != before) {
+            inputedit->setText(line.text);
+            inputedit->setCursorPosition(line.caret);
+        }
+    }
+    PerformKeyCues(KeyUpCues(KeyOf(*event), line, atedge));
+}
+
+void TForm2::SaveAndEnd() {
+    // A failed save is reported and the program goes on.
+    Guarded([] {
+        SaveRamImage();
+        EndProcessNow();
+    });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && m_altPressedLast) {
+        m_altPressedLast = false;
+        SaveAndEnd();
+    }
+    QDialog::closeEvent(event);
+}
+
 void TForm2::keyPressEvent(QKeyEvent* event) {
+    m_altPressedLast = event->key() == Qt::Key_Alt;
     // There is no Cancel: Escape (often pressed to silence speech) must not
     // close the dialog and lose the typed line.
     if (event->key() == Qt::Key_Escape) {

@@ -2,6 +2,9 @@
 // The input dialog: a line edit for the typed line, an OK button and a button
 // that ends the whole program. It is shown modally by INPUT only; it has no
 // Cancel: Escape does nothing, only the close box closes it without OK.
+#include "input/edit_keys.h"
+#include "runtime/keyed_line_edit.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -27,6 +30,19 @@ public:
     // Runs whenever the dialog closes, however it closes.
     void FormClose();
 
+    // The edit box's keyboard. Key down runs before the box edits and key up
+    // after it; key press is the character part of a key down (a key that
+    // produces a character), which may withhold the character from the box.
+    // The first two return what to play and say: that is performed only after
+    // the box has edited, so a key arriving during the speech finds the line
+    // as typed so far.
+    KeyCues inputeditKeyDown(QKeyEvent* event);
+    KeyCues inputeditKeyPress(QKeyEvent* event, bool& withheld);
+    void inputeditKeyUp(QKeyEvent* event);
+
+    // The caret has already been reported at an end of the text.
+    bool atedge = false;
+
     QLineEdit* inputedit = nullptr;
     QPushButton* Enterbitbtn = nullptr;
     QPushButton* exitprogrambtn = nullptr;
@@ -34,9 +50,22 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ButtonEnter(QPushButton* button);
+    // A key press in the edit box: key down, key press, the box's editing,
+    // then what the handlers play and say.
+    void inputeditKeyEvent(QKeyEvent* event, const KeyedLineEdit::EditNow& edit);
+    // Plays and says what a key handler decided, in order.
+    void PerformKeyCues(const KeyCues& cues);
+    // Alt+F4 and the exit button: the RAM image saved and the process ended at once.
+    void SaveAndEnd();
+
+    // The last key pressed in the dialog was Alt. A window manager takes
+    // Alt+F4 itself and closes the window: the dialog then sees this Alt
+    // press and a close event from the window system.
+    bool m_altPressedLast = false;
 };
 
 // The program's input dialog, which INPUT shows; installed by the top of the

@@ -80,7 +80,8 @@ TEST_F(InputDialogTest, TypedLineConfirmedWithEnterIsTheNumber) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(Runtime().pendinginput, "7");
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Heard(), QStringList()) << "opening and confirming say nothing";
+    EXPECT_EQ(Heard(), (QStringList{"stop", "stop", "stop"}))
+        << "opening and confirming say nothing; each typed key stops speech";
 }
 
 TEST_F(InputDialogTest, EachShowingStartsWithAnEmptyBoxAndTheFocusInIt) {
@@ -98,7 +99,7 @@ TEST_F(InputDialogTest, EachShowingStartsWithAnEmptyBoxAndTheFocusInIt) {
     });
     EXPECT_EQ(textAtOpening, QString());
     EXPECT_EQ(value, 4);
-    EXPECT_EQ(Heard(), QStringList()) << "the second opening is silent too";
+    EXPECT_EQ(Heard(), QStringList{"stop"}) << "the second opening is silent too";
 }
 
 TEST_F(InputDialogTest, EscapeDoesNotCloseTheDialog) {
@@ -130,7 +131,7 @@ TEST_F(InputDialogTest, TheCloseBoxDeliversNoNumber) {
     EXPECT_EQ(Braille().brlprefix, QString()) << "closing forgets the prefix";
     EXPECT_EQ(Braille().brlsavedprefix, "#num") << "the dialog's saved prefix survives";
     EXPECT_FALSE(Runtime().dialogentered);
-    EXPECT_EQ(Heard(), QStringList());
+    EXPECT_EQ(Heard(), QStringList{"stop"}) << "only the typed key stopped speech";
 }
 
 TEST_F(InputDialogTest, MovingTheFocusSpeaksEachControl) {
@@ -145,8 +146,8 @@ TEST_F(InputDialogTest, MovingTheFocusSpeaksEachControl) {
         Key(dialog->inputedit, Qt::Key_Return);
     });
     EXPECT_EQ(Heard(), (QStringList{"stop", "say &Ok", "stop", "say U&končit program", "stop",
-                                    "say prázdný řádek", "stop", "say U&končit program", "stop",
-                                    "say &Ok", "stop", "say 12"}));
+                                    "say prázdný řádek", "stop", "stop", "stop",
+                                    "say U&končit program", "stop", "say &Ok", "stop", "say 12"}));
     EXPECT_FALSE(Runtime().dialogentered) << "closing resets it for the next opening";
 }
 
