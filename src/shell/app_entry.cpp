@@ -1,5 +1,6 @@
 #include "shell/app_entry.h"
 
+#include "braille_display/braille_start.h"
 #include "foundation/guard.h"
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
@@ -15,8 +16,10 @@ int RunVeltraBasic(int argc, char** argv) {
 
     CreateAppWindows();
     Windows().form1->show();
+    StartBrailleDisplay(Windows().form1);
     int code = app.exec();
 
+    StopBrailleDisplay();
     RunShutdownHooks();
     DestroyAppWindows();
     return code;
