@@ -10,12 +10,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 
 #include <functional>
 
 class QEventLoop;
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 class FakeBrailleDisplay : public QObject {
