@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -117,6 +118,9 @@ DisplayContent FocusedContent::Content() const {
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         content.lines = QStringList{edit->text()};
         content.caret = edit->cursorPosition();
+    } else if (auto* box = qobject_cast<QMessageBox*>(w->window())) {
+        // A message box: its message, and below it the focused button.
+        content.lines = QStringList{box->text(), ControlText(w)};
     } else {
         content.lines = QStringList{ControlText(w)};
     }

@@ -5,7 +5,8 @@
 //   - in a multi-line edit (the screen review): its lines, caret line and column;
 //   - in a one-line edit (the input dialog): its text and caret;
 //   - on any other control: its spoken text (a button's caption, a slider's
-//     label and value, a list's current item).
+//     label and value, a list's current item); in a message box its message
+//     first, the focused button on the next line.
 #include "braille_display/braille_line_window.h"
 
 #include <QList>

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -235,6 +236,18 @@ TEST_F(BrailleOutputTest, OtherControlsShowTheirSpokenText) {
     // Routing keys do nothing where there is no caret.
     Press(Key(DisplayKey::Kind::Route, 1));
     EXPECT_TRUE(spoken.isEmpty());
+}
+
+TEST_F(BrailleOutputTest, MessageBoxShowsItsMessageThenTheButton) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("veltrabasic"),
+                    QStringLiteral("File not found"), QMessageBox::Ok);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    box.button(QMessageBox::Ok)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownText(), "File not found");
+    Press(Key(DisplayKey::Kind::LineDown));
+    EXPECT_EQ(ShownText(), "OK");
 }
 
 TEST_F(BrailleOutputTest, NothingIsShownWhileNoDisplayIsConnected) {

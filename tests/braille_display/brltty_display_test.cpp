@@ -108,6 +108,18 @@ TEST_F(RealServerTest, ReviewLineAfterLineDownWithItsCursor) {
     ASSERT_GE(display->WaitForFrame(mark, Showing("řádek druhý", 1)), 0);
 }
 
+TEST_F(RealServerTest, TextOutsideTheCodePageArrivesCellForCell) {
+    QDialog dialog;
+    // Greek, an arrow, Japanese and a character outside the 16-bit range.
+    auto* edit = new QLineEdit(QString::fromUcs4(U"Ωmega → 日本 \U0001F600 ř"), &dialog);
+    Focus(&dialog, edit);
+    auto output = MakeOutput();
+    const int got = display->WaitForFrame(0, Showing(QString::fromUcs4(U"Ωmega → 日本 ?? ř")));
+    ASSERT_GE(got, 0) << Frames(*display);
+    EXPECT_EQ(display->frames()[got].text.size(), 40);
+    EXPECT_EQ(display->frames()[got].cursor, 15);
+}
+
 // A display of one word or of more than a row: the text is cut or padded
 // and the window pans.
 class DisplayWidthTest : public ::testing::TestWithParam<int> {};
@@ -199,6 +211,14 @@ TEST(HungServerTest, NeverHoldsUpTheProgramAndCatchesUpWhenItAnswers) {
     auto output = MakeOutput();
     server.Thaw();
     EXPECT_GE(display.WaitForFrame(0, Showing("99", 2)), 0) << server.Log().toStdString();
+
+    // Hung while connected: typing goes on, the display catches up afterwards.
+    server.Freeze();
+    QTest::keyClicks(edit, "123");
+    QTest::qWait(300);
+    EXPECT_EQ(edit->text(), "99123");
+    server.Thaw();
+    EXPECT_GE(display.WaitForFrame(0, Showing("99123", 5)), 0) << server.Log().toStdString();
 }
 
 TEST(NoDisplayTest, AServerWithAZeroSizeDisplayGetsNothingAndNoCrash) {
