@@ -65,6 +65,21 @@ add_custom_command(OUTPUT ${man_page}
 add_custom_target(man_page ALL DEPENDS ${man_page})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The desktop's own checkers, run with the tests where they are installed.
+if(VELTRA_TESTS)
+  find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+  find_program(APPSTREAMCLI appstreamcli)
+  if(DESKTOP_FILE_VALIDATE)
+    add_test(NAME install.desktop_entry_is_valid
+             COMMAND ${DESKTOP_FILE_VALIDATE} ${install_sources}/${VELTRA_APP_ID}.desktop)
+  endif()
+  if(APPSTREAMCLI)
+    add_test(NAME install.metainfo_is_valid
+             COMMAND ${APPSTREAMCLI} validate --no-net
+                     ${install_sources}/${VELTRA_APP_ID}.metainfo.xml)
+  endif()
+endif()
+
 # The Debian package. Its library dependencies come from dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrabasic)
@@ -73,13 +88,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "veltrabasic developers <veltrabasic@localhost>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "talking BASIC runtime emulating a braille device")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop program for blind users that emulates a talking braille device: a 24 x 80 text "
-    "screen, PRINT and INPUT, a built-in number-guessing game with Czech texts, a 64 KiB memory "
-    "image kept between sessions, speech for everything printed and every key typed (espeak-ng "
-    "or the desktop's speech service), a six-key braille chord keyboard, a screen review window, "
-    "device-like sound cues, and menus and dialogs in Czech, English and Slovak.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The long description, in lines short enough for package tools.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A desktop program for blind users that emulates a talking braille device:"
+  "a 24 x 80 text screen, PRINT and INPUT, a built-in number-guessing game with"
+  "Czech texts and a 64 KiB memory image kept between sessions. Everything"
+  "printed and every key typed is spoken (espeak-ng or the desktop's speech"
+  "service); a six-key braille chord keyboard, a screen review window,"
+  "device-like sound cues, and menus in Czech, English and Slovak.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

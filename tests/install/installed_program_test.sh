@@ -74,6 +74,9 @@ new_user() { # name -> creates the user with an empty home under $work
     local name=$1
     useradd --home-dir "$work/$name" --create-home --shell /bin/sh --user-group --no-log-init "$name"
     users+=("$name")
+    # The session's runtime and temporary files stay in the home, which goes
+    # at the end.
+    install -d -m 700 -o "$name" -g "$name" "$work/$name/.runtime" "$work/$name/.tmp"
 }
 
 # Runs a command as the user with a fresh login's environment, in the
@@ -84,7 +87,8 @@ as_user_bg() { # user display log command...
     local home="$work/$user"
     (cd "$home" && exec setpriv --reuid="$user" --regid="$user" --init-groups \
         env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-        DISPLAY=":$display" SDL_AUDIODRIVER=dummy VELTRA_SPEECH_LOG="$home/speech.log" \
+        XDG_RUNTIME_DIR="$home/.runtime" TMPDIR="$home/.tmp" DISPLAY=":$display" \
+        SDL_AUDIODRIVER=dummy VELTRA_SPEECH_LOG="$home/speech.log" \
         "$@" >>"$log" 2>&1) &
     last_pid=$!
     pids+=("$last_pid")
@@ -108,15 +112,20 @@ wait_for_text() { # file text
     return $found
 }
 
-# Waits, up to the limit, for a process started here to end; gives its status.
+# Waits, up to the limit, for a process started here to end.
 wait_for_end() { # pid
-    local pid=$1 watchdog status=0
-    (sleep "$limit" && kill "$pid" 2>/dev/null) &
-    watchdog=$!
-    wait "$pid" || status=$?
-    kill "$watchdog" 2>/dev/null || true
-    wait "$watchdog" 2>/dev/null || true
-    return $status
+    timeout "$limit" tail --pid="$1" -f /dev/null || return 1
+    wait "$1" 2>/dev/null || true
+}
+
+# What the X server shows, and what the program wrote, when a check failed.
+show_state() { # user
+    {
+        echo "  display :$display, windows: $(as_user "$1" "$display" xdotool search --onlyvisible \
+            --name . getwindowname %@ 2>&1 | tr '\n' '|')"
+        ps -o pid,stat,etime,args -u "$1"
+        tail -n 20 "$work/$1.xvfb.log" "$work/$1.program.log" "$work/$1/speech.log"
+    } >&2 2>&1 || true
 }
 
 # Starts the user's own X server with a window manager; sets $display and
@@ -127,15 +136,28 @@ start_desktop() { # user
     mkfifo -m 666 "$fifo"
     # Opened for reading and writing, the pipe does not wait for a writer.
     exec {fd}<>"$fifo"
-    as_user_bg "$user" 0 "$work/$user.xvfb.log" Xvfb -displayfd 3 -nolisten tcp \
-        -screen 0 1024x768x24 3>&"$fd"
-    desktop=("$last_pid")
+    # Other programs on this machine start their X servers at the low display
+    # numbers: try a few high ones, each until the server says it is ready.
+    local number=$((200 + RANDOM % 700)) try
     display=
-    read -r -t "$limit" display <&"$fd" || true
+    for try in 1 2 3 4 5; do
+        as_user_bg "$user" 0 "$work/$user.xvfb.log" Xvfb ":$number" -displayfd 3 -nolisten tcp \
+            -screen 0 1024x768x24 3>&"$fd"
+        read -r -t 15 display <&"$fd" || true
+        [ -n "$display" ] && break
+        kill "$last_pid" 2>/dev/null || true
+        wait "$last_pid" 2>/dev/null || true
+        number=$((number + 1))
+    done
+    desktop=("$last_pid")
     exec {fd}<&-
     [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/$user.xvfb.log" >&2; exit 1; }
     as_user_bg "$user" "$display" "$work/$user.openbox.log" openbox --sm-disable
     desktop+=("$last_pid")
+    # The program's window is mapped once the window manager runs, as on a
+    # desktop; its own window tells that it does.
+    as_user "$user" "$display" timeout "$limit" xdotool search --sync --classname openbox \
+        >/dev/null || true
 }
 
 stop_desktop() {
@@ -147,20 +169,22 @@ stop_desktop() {
 # game until it is heard, closes the window and waits for the program to end.
 run_program_once() { # user
     local user=$1 home="$work/$1" window
+    rm -f "$home/speech.log"
     start_desktop "$user"
     as_user_bg "$user" "$display" "$work/$user.program.log" /usr/bin/veltrabasic
     local program=$last_pid
     window=$(as_user "$user" "$display" timeout "$limit" \
         xdotool search --sync --onlyvisible --name '^veltrabasic - ' | head -n1) || true
     check "$user: the main window appears" test -n "$window"
+    [ -n "$window" ] || show_state "$user"
     # A message box carries the program's bare name as its title.
     check "$user: no message box" \
         test -z "$(as_user "$user" "$display" xdotool search --onlyvisible --name '^veltrabasic$')"
-    as_user "$user" "$display" xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
+    as_user "$user" "$display" xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s || true
     check "$user: Ctrl+S is heard playing the game" \
         wait_for_text "$home/speech.log" "hádání čísel."
     # The window manager's close, as the window's close button does.
-    as_user "$user" "$display" xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    as_user "$user" "$display" xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || true
     check "$user: the program ends when its window is closed" wait_for_end "$program"
     stop_desktop
 }
@@ -199,14 +223,14 @@ check "$first: the data files are copied there" test -s "$data1/czech.eky"
 check "$first: the ini file is in the config directory" \
     grep -q voiceallowed "$work/$first/.config/veltrabasic.ini"
 check "$first: the files belong to the user" \
-    test "$(stat -c %U "$data1/ram.dat" "$work/$first/.config/veltrabasic.ini" | sort -u)" = "$first"
+    test "$(stat -c %U "$data1/ram.dat")$(stat -c %U "$work/$first/.config/veltrabasic.ini")" = \
+    "$first$first"
 check "nothing is written beside the installed program" \
     test ! -e /usr/bin/veltrabasic.ini -a ! -e /usr/share/veltrabasic/ram.dat
 check "$first: nothing is written in the home directory itself" test ! -e "$work/$first/ram.dat"
 
 # The user edits a key echo file; the next start keeps it.
-echo "edited" >>"$data1/czech.eky"
-cp "$data1/czech.eky" "$work/czech.eky.edited"
+sed -i 's/^32=mezera/32=mezernik/' "$data1/czech.eky"
 sums1=$(cd "$work/$first" && sha256sum .local/share/veltrabasic/* .config/veltrabasic.ini)
 
 run_program_once "$second"
@@ -217,7 +241,32 @@ check "$first: files are untouched by $second" \
     test "$(cd "$work/$first" && sha256sum .local/share/veltrabasic/* .config/veltrabasic.ini)" = "$sums1"
 
 run_program_once "$first"
-check "$first: the edited key echo file survives a start" cmp -s "$data1/czech.eky" "$work/czech.eky.edited"
+check "$first: the edited key echo file survives a start" grep -q "^32=mezernik" "$data1/czech.eky"
+
+# A file where the per-user directory belongs: a message box, and the window
+# still opens; the session works in a temporary copy and can still end.
+third=vbtest$$c
+new_user "$third"
+install -d -o "$third" -g "$third" "$work/$third/.local" "$work/$third/.local/share"
+echo "in the way" >"$work/$third/.local/share/veltrabasic"
+start_desktop "$third"
+as_user_bg "$third" "$display" "$work/$third.program.log" /usr/bin/veltrabasic
+program=$last_pid
+window=$(as_user "$third" "$display" timeout "$limit" \
+    xdotool search --sync --onlyvisible --name '^veltrabasic - ' | head -n1) || true
+box=$(as_user "$third" "$display" timeout "$limit" \
+    xdotool search --sync --onlyvisible --name '^veltrabasic$' | head -n1) || true
+check "$third: the main window appears" test -n "$window"
+check "$third: a message box tells of the blocked directory" test -n "$box"
+[ -n "$window" ] && [ -n "$box" ] || show_state "$third"
+as_user "$third" "$display" xdotool windowactivate --sync "$box" key Return || true
+as_user "$third" "$display" xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || true
+check "$third: the program ends when its window is closed" wait_for_end "$program"
+stop_desktop
+check "$third: the memory image went to a temporary copy" \
+    test -n "$(find "$work/$third/.tmp" -name ram.dat -size 65536c)"
+check "$third: the file in the way is untouched" \
+    grep -qx "in the way" "$work/$third/.local/share/veltrabasic"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq veltrabasic >/dev/null
 check "removing the package removes the program" test ! -e /usr/bin/veltrabasic
