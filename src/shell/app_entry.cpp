@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "shell/app_windows.h"
 #include "shell/tform1.h"
+#include "speech/message_speech.h"
 
 int RunVeltraBasic(int argc, char** argv) {
     GuardedApplication app(argc, argv);
@@ -12,6 +13,8 @@ int RunVeltraBasic(int argc, char** argv) {
     // not end the event loop on its own when the last window closes.
     app.setQuitOnLastWindowClosed(false);
     KeyStateTracker::instance().install();
+    // Every message box is said aloud as it opens.
+    SetMessageListener(SpeakMessage);
 
     CreateAppWindows();
     Windows().form1->show();
