@@ -5,6 +5,7 @@
 
 // Speaks the text through whichever voice exists now: the desktop voice when
 // it is the chosen back-end, else the chosen-voice engine, else the desktop
-// voice. Writes it to the transcript as a "message" line in any case (also
-// when no voice exists yet, as during start-up). Never raises.
+// voice. During start-up, before the voice dialog's speech set-up, that
+// set-up is done here so the desktop voice can say it. Writes the text to
+// the transcript as a "message" line in any case. Never raises.
 void SpeakMessage(const QString& text);

@@ -85,13 +85,14 @@ TEST_P(MessageSpeech, SpeaksTheBoxWithoutWaitingAndTranscribesIt) {
     EXPECT_TRUE(log.readAll().contains("[box] message: File not found"));
     if (c.voices == Voices::ChosenOnly || c.voices == Voices::BothChosenInUse)
         script.FinishUtterance();
-    else if (c.voices != Voices::None)
+    else
         script.FinishStream();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, MessageSpeech,
-    ::testing::Values(MessageCase{"NoVoiceYetAsAtStartUp", Voices::None, nullptr},
+    ::testing::Values(MessageCase{"NoVoiceYetAsAtStartUpMakesTheDesktopVoice", Voices::None,
+                                  "Speak \"File not found\" flags=1"},
                       MessageCase{"TheChosenVoice", Voices::ChosenOnly,
                                   "TextData \"File not found\""},
                       MessageCase{"TheDesktopVoiceWhenItIsTheOnlyOne", Voices::DesktopOnly,
