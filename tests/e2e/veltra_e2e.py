@@ -154,10 +154,14 @@ class Session:
             with open(os.path.join(self.work, "veltrabasic.ini"), "w", encoding="utf-8") as f:
                 f.write(self.ini)
 
-    def start(self, wait_for_window=True, timeout=60):
+    def start(self, wait_for_window=True, timeout=60, remove=()):
+        """Starts the program in the work directory, without the data files
+        named in remove; waits for its main window to have the focus."""
         if self.display is None:
             self.start_display()
         self.lay_out_program()
+        for name in remove:
+            os.remove(os.path.join(self.work, name))
         env = dict(self.env)
         env.update(
             VELTRA_SPEECH_LOG=self.transcript,
