@@ -9,6 +9,7 @@
 #include "runtime/print_statement.h"
 #include "runtime/run_cycle.h"
 #include "runtime/screen_review_opener.h"
+#include "shell/app_windows.h"
 #include "shell/tform1.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_engines.h"
@@ -18,11 +19,13 @@
 #include "testsupport/recording_wave_list.h"
 #include "testsupport/scripted_speech.h"
 #include "testsupport/test_environment.h"
+#include "windows/tform6.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -214,6 +217,43 @@ INSTANTIATE_TEST_SUITE_P(Waits, CloseDuringWait,
 TEST_F(MainWindowKeys, ClosingWithNothingWaitingEndsTheEventLoopInOrder) {
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(env.endedWith.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The seam the input dialog opens the review through reaches the program's
+// review window once the windows exist, and nothing before.
+TEST(ScreenReviewOpener, OpensTheProgramsReviewWindowOnceTheWindowsExist) {
+    TestEnvironment env;
+    CopyRunFiles(env);
+    ScriptedSpeech script;
+    OpenScreenReviewFromBelow(); // no windows yet: nothing happens
+    CreateAppWindows();
+    ASSERT_NE(Windows().form6, nullptr);
+    TForm6* review = Windows().form6;
+    bool shown = false;
+    struct CloseWhenShown : QObject {
+        bool* shown;
+        TForm6* review;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) {
+                *shown = true;
+                QTimer::singleShot(0, review, [r = review] { r->reject(); });
+            }
+            return false;
+        }
+    } closer;
+    closer.shown = &shown;
+    closer.review = review;
+    review->installEventFilter(&closer);
+    OpenScreenReviewFromBelow();
+    review->removeEventFilter(&closer);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(review->isVisible());
+    DestroyAppWindows();
+    OpenScreenReviewFromBelow(); // removed again with the windows
 }
 
 } // namespace
