@@ -119,11 +119,12 @@ class Transcript:
         return len(self.spoken())
 
     def wait_for(self, texts, since=0):
-        """Waits until one of the texts is spoken after the mark; returns it."""
+        """Waits until one of the texts is spoken after the mark (a screen row is
+        spoken with its trailing blanks); returns it."""
         def found():
             for t in self.spoken()[since:]:
-                if t in texts:
-                    return t
+                if t.rstrip(" ") in texts:
+                    return t.rstrip(" ")
             return None
         return wait_until(found, "speech of one of %r" % (texts,))
 
@@ -271,6 +272,27 @@ def scenario_display(s):
     # The main window: the row the last PRINT wrote, while it is spoken.
     display.wait_frame("hádání čísel.", None, mark)
     display.wait_frame("vytvořil kvirotal v roce 1991.", None, mark)
+    # The screen review (Down in the main window once the game runs): the
+    # caret's line with the cursor on the caret; the display's line key acts
+    # as Down, speech included; a routing key moves the caret and speaks.
+    mark = display.mark()
+    spoken = s.transcript.mark()
+    s.xdotool("key", "--window", s.window, "Down")
+    s.transcript.wait_for(["Obrazovka"], spoken)
+    display.wait_frame("hádání čísel.", 0, mark)
+    mark = display.mark()
+    spoken = s.transcript.mark()
+    display.press("LNDN")
+    display.wait_frame("vytvořil kvirotal v roce 1991.", 0, mark)
+    s.transcript.wait_for(["vytvořil kvirotal v roce 1991."], spoken)
+    mark = display.mark()
+    spoken = s.transcript.mark()
+    display.press("ROUTE 4")  # the "o" of "vytvořil"
+    display.wait_frame("vytvořil kvirotal v roce 1991.", 4, mark)
+    s.transcript.wait_for(["ó"], spoken)
+    spoken = s.transcript.mark()
+    s.xdotool("key", "Escape")
+    s.transcript.wait_for(["konec obrazovky"], spoken)
     s.transcript.wait_for(["napiš číslo, které si myslím"])
     # The input dialog: its empty edit with the caret, then what the display types.
     display.wait_frame("", 0, mark)
