@@ -244,34 +244,42 @@ TEST(SoundsDialog, CheckingTheSoundsBoxEnablesTheBarAtOnce) {
     EXPECT_TRUE(f.dialog.sndvoltrackbar->isEnabled());
 }
 
-// A quick drag sends changes faster than the samples last: each change plays
-// inside the previous one's wait. They all end with the one timer, the last
-// sample is at the last volume, and nothing keeps sounding.
-TEST(SoundsDialog, ADragFromEndToEndEndsWithNothingSounding) {
+// A quick drag sends changes faster than the samples last: each change
+// arrives while the previous sample sounds and is handled inside its wait.
+// No sample waits for the one before it to end: they all end together with
+// the one timer, the last one at the last volume, and nothing keeps sounding.
+TEST(SoundsDialog, ADragFromEndToEndEndsTheSamplesTogether) {
     SoundsFixture f;
     Settings().sndvolume = 0;
     int volumeAfterDrag = 1;
-    QStringList soundingAfterDrag;
-    QString lastVolume;
+    QStringList soundingAfterDrag, calls;
     WhenShown(f.dialog, [&] {
         QWidget* bar = f.dialog.sndvoltrackbar;
         bar->setFocus();
-        for (int i = 0; i < 100; ++i)
-            QCoreApplication::postEvent(
-                bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return f.dialog.sndvoltrackbar->Position() == 0; }, 20000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !SoundCues().NotesPlaying; }, 20000));
+        int moves = 100;
+        // The next move of the mouse arrives while the sample sounds.
+        f.cues.waves.onCall = [&](const QString& call) {
+            if (call == QLatin1String("play snd11") && --moves > 0)
+                QCoreApplication::postEvent(
+                    bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+        };
+        QTest::keyClick(bar, Qt::Key_Left);
+        f.cues.waves.onCall = nullptr;
         volumeAfterDrag = Settings().sndvolume;
         soundingAfterDrag = f.cues.waves.sounding();
-        for (const QString& call : f.cues.waves.calls)
-            if (call.startsWith(QLatin1String("volume "))) lastVolume = call;
+        calls = f.cues.waves.calls;
         Press(f.dialog, Qt::Key_Escape);
     });
     f.Run();
     EXPECT_EQ(volumeAfterDrag, -10000);
     EXPECT_TRUE(soundingAfterDrag.isEmpty()) << soundingAfterDrag.join(", ").toStdString();
-    EXPECT_EQ(lastVolume, QStringLiteral("volume snd11 -10000"));
+    const QStringList plays = calls.filter(QStringLiteral("play "));
+    EXPECT_EQ(plays.size(), 100);
+    const qsizetype firstStop = calls.indexOf(QStringLiteral("stop snd11"));
+    const qsizetype lastPlay = calls.lastIndexOf(QStringLiteral("play snd11"));
+    EXPECT_LT(lastPlay, firstStop) << "a sample waited for the one before it";
+    EXPECT_EQ(calls.filter(QStringLiteral("volume ")).last(),
+              QStringLiteral("volume snd11 -10000"));
     EXPECT_EQ(Settings().sndvolume, 0); // Cancel
 }
 
