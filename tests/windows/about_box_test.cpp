@@ -1,6 +1,6 @@
 // The About box: its captions in each language, its fixed layout and picture,
 // and OK closing it.
-#include "dialog_driver.h"
+#include "testsupport/dialog_driver.h"
 
 #include "foundation/resource_localizer.h"
 #include "testsupport/case_name.h"

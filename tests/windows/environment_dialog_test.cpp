@@ -1,6 +1,6 @@
 // The environment dialog: its creation, the entry selected on opening, the
 // captions following the selection at once, and what OK and Cancel write and say.
-#include "dialog_driver.h"
+#include "testsupport/dialog_driver.h"
 
 #include "foundation/guard.h"
 #include "foundation/ini_file.h"

@@ -1,7 +1,7 @@
 // The sounds dialog: the volume mapping, the dialog as created at start-up,
 // and the Sounds command driven by keys: what takes effect, what is heard,
 // what is written.
-#include "dialog_driver.h"
+#include "testsupport/dialog_driver.h"
 
 #include "foundation/errors.h"
 #include "foundation/guard.h"

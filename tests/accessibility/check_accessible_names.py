@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""What a screen reader (Orca) or a braille display learns through AT-SPI
+about the real program: each window and dialog, every control's name and
+role, and where the focus starts. Run by run_accessibility_check.sh inside
+Xvfb, a window manager and a private D-Bus session with the accessibility
+bus; it starts the program itself.
+
+Usage: check_accessible_names.py <program> <run directory with its data files>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+TIME_LIMIT = 30.0  # seconds for anything to appear; only a broken run waits this long
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, flush=True)
+
+
+def wait_for(what, condition):
+    deadline = time.monotonic() + TIME_LIMIT
+    while time.monotonic() < deadline:
+        try:
+            result = condition()
+        except Exception:  # the tree changes under us while windows open and close
+            result = None
+        if result:
+            return result
+        time.sleep(0.1)
+    raise RuntimeError("timed out waiting for " + what)
+
+
+def app_named(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def window_titled(app, title):
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
+            return w
+    return None
+
+
+def focused(window):
+    for node in walk(window):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def key(keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
+
+
+def check_window(app, title, role, expected, focus):
+    """expected: (role name, accessible name) pairs that must be present;
+    focus: the accessible name of the control holding the focus at first."""
+    window = wait_for("the window " + title, lambda: window_titled(app, title))
+    if window.getRoleName() != role:
+        fail("%s: role %s, expected %s" % (title, window.getRoleName(), role))
+    present = set()
+    for node in walk(window):
+        if node is window:
+            continue
+        r, n = node.getRoleName(), node.name
+        present.add((r, n))
+        state = node.getState()
+        if not state.contains(pyatspi.STATE_VISIBLE):
+            continue  # screen readers pass over what is hidden
+        interactive = state.contains(pyatspi.STATE_FOCUSABLE)
+        if (interactive or r == "label") and not n:
+            fail("%s: a %s without a name" % (title, r))
+    for pair in expected:
+        if pair not in present:
+            fail("%s: no %s named %r (found %s)" % (title, pair[0], pair[1], sorted(present)))
+    got = wait_for("the focus in " + title, lambda: focused(window))
+    # In a list the focus is on the current item, which belongs to the named list.
+    holder = got.parent if got.getRoleName() == "list item" else got
+    if holder.name != focus:
+        fail("%s: the focus starts on %s %r, expected %r" % (title, got.getRoleName(), got.name, focus))
+    print("checked: " + title, flush=True)
+    return window
+
+
+def main():
+    program, run_dir = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="veltra-a11y-")
+    for name in os.listdir(run_dir):
+        shutil.copy(os.path.join(run_dir, name), work)
+    exe = os.path.join(work, "veltrabasic")
+    shutil.copy(program, exe)
+    # Czech, speech allowed, sounds on: the program as a first-time Czech user meets it.
+    with open(os.path.join(work, "veltrabasic.ini"), "w") as ini:
+        ini.write("[environment]\nlanguage=1000\n[voice]\nvoiceallowed=1\n")
+
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               SDL_AUDIODRIVER="dummy", VELTRA_SPEECH_LOG=os.path.join(work, "speech.log"))
+    env.pop("QT_ACCESSIBILITY", None)
+    proc = subprocess.Popen([exe], cwd=work, env=env)
+    try:
+        app = wait_for("the program on the accessibility bus", lambda: app_named("veltrabasic"))
+        main_title = "veltrabasic - Překladač Veltra Basicu"
+        main_window = wait_for("the main window", lambda: window_titled(app, main_title))
+        screen = [n for n in walk(main_window) if n.getRoleName() == "text"]
+        if not screen or screen[0].name != "Obrazovka":
+            fail("main window: the screen is %r" % [(n.getRoleName(), n.name) for n in screen])
+        print("checked: " + main_title, flush=True)
+
+        key("ctrl+d")
+        check_window(app, "Nastavení zvuků", "dialog",
+                     [("check box", "Povolit hlas"), ("check box", "Zvuky Veltry"),
+                      ("slider", "Hlasitost zvuků"), ("label", "Hlasitost zvuků"),
+                      ("push button", "Ok"), ("push button", "Zrušit")],
+                     "Povolit hlas")
+        key("Escape")
+        wait_for("the sounds dialog to close", lambda: not window_titled(app, "Nastavení zvuků"))
+
+        key("ctrl+e")
+        check_window(app, "Nastavení prostředí", "dialog",
+                     [("panel", "jazyk"), ("radio button", "Čeština"),
+                      ("radio button", "English"), ("radio button", "Slovenčina"),
+                      ("push button", "Ok"), ("push button", "Zrušit")],
+                     "Čeština")
+        key("Escape")
+        wait_for("the environment dialog to close",
+                 lambda: not window_titled(app, "Nastavení prostředí"))
+
+        key("ctrl+h")
+        check_window(app, "Nastavení hlasu", "dialog",
+                     [("list", "Hlasy"), ("slider", "Výška"), ("slider", "Rychlost"),
+                      ("slider", "Hlasitost"), ("push button", "Zvolit hlas"),
+                      ("push button", "Zavřít")],
+                     "Hlasy")
+        key("Escape")
+        wait_for("the voice dialog to close", lambda: not window_titled(app, "Nastavení hlasu"))
+
+        # The Help menu by the keyboard: Alt alone reaches the menu bar, Left
+        # wraps round to its last menu, Return opens it on its first item, About.
+        key("alt")
+        key("Left")
+        key("Return")
+        key("Return")
+        check_window(app, "O programu", "dialog",
+                     [("label", "Překladač Veltra Basicu"), ("label", "verze 1.7"),
+                      ("push button", "Ok")],
+                     "Ok")
+        key("Return")
+        wait_for("the About box to close", lambda: not window_titled(app, "O programu"))
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+        wm.terminate()
+        wm.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d accessibility problem(s)" % len(failures))
+        return 1
+    print("all windows and controls are named")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
