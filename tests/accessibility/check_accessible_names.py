@@ -105,6 +105,48 @@ def check_window(app, title, role, expected, focus):
     return window
 
 
+def spoken(work):
+    """The texts handed to speech so far, from the program's transcript."""
+    try:
+        with open(os.path.join(work, "speech.log"), encoding="utf-8") as log:
+            return [line.split(" speak: ", 1)[1].rstrip("\n") for line in log if " speak: " in line]
+    except FileNotFoundError:
+        return []
+
+
+def is_active(window):
+    return window.getState().contains(pyatspi.STATE_ACTIVE)
+
+
+def check_return_from_another_program(app, work):
+    """The voice dialog announces itself when it opens; coming back to it from
+    another program (the user's Alt+Tab) says nothing new: the next thing heard
+    is what the user does next."""
+    dialog = window_titled(app, "Nastavení hlasu")
+    wait_for("the voice dialog's announcement",
+             lambda: any(t.startswith("&Hlasy") for t in spoken(work)))
+    dialog_id = subprocess.run(["xdotool", "getactivewindow"], check=True, capture_output=True,
+                               text=True).stdout.strip()
+    heard_before = len(spoken(work))
+    other = subprocess.Popen(["xmessage", "-title", "another program", "hello"])
+    try:
+        subprocess.run(["xdotool", "search", "--sync", "--name", "another program",
+                        "windowactivate", "--sync"], check=True, stdout=subprocess.DEVNULL)
+        wait_for("the voice dialog to lose the focus", lambda: not is_active(dialog))
+        subprocess.run(["xdotool", "windowactivate", "--sync", dialog_id], check=True)
+        wait_for("the voice dialog to be active again", lambda: is_active(dialog))
+        key("Tab")
+        wait_for("the pitch to be said",
+                 lambda: any(t.startswith("&Výška") for t in spoken(work)[heard_before:]))
+        heard = spoken(work)[heard_before:]
+        if "Nastavení hlasu" in heard:
+            fail("the voice dialog announced itself again on return: %r" % heard)
+    finally:
+        other.terminate()
+        other.wait()
+    print("checked: no second announcement on return from another program", flush=True)
+
+
 def main():
     program, run_dir = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="veltra-a11y-")
@@ -155,6 +197,7 @@ def main():
                       ("slider", "Hlasitost"), ("push button", "Zvolit hlas"),
                       ("push button", "Zavřít")],
                      "Hlasy")
+        check_return_from_another_program(app, work)
         key("Escape")
         wait_for("the voice dialog to close", lambda: not window_titled(app, "Nastavení hlasu"))
 
