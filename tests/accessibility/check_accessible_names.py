@@ -79,6 +79,7 @@ def check_window(app, title, role, expected, focus):
     """expected: (role name, accessible name) pairs that must be present;
     focus: the accessible name of the control holding the focus at first."""
     window = wait_for("the window " + title, lambda: window_titled(app, title))
+    wait_for(title + " to be active", lambda: is_active(window))
     if window.getRoleName() != role:
         fail("%s: role %s, expected %s" % (title, window.getRoleName(), role))
     present = set()
@@ -172,6 +173,11 @@ def main():
             fail("main window: the screen is %r" % [(n.getRoleName(), n.name) for n in screen])
         print("checked: " + main_title, flush=True)
 
+        def back_to_main_window():
+            # Keys go to the active window: wait for the main window to be it.
+            wait_for("the main window to be active", lambda: is_active(main_window))
+
+        back_to_main_window()
         key("ctrl+d")
         check_window(app, "Nastavení zvuků", "dialog",
                      [("check box", "Povolit hlas"), ("check box", "Zvuky Veltry"),
@@ -181,6 +187,7 @@ def main():
         key("Escape")
         wait_for("the sounds dialog to close", lambda: not window_titled(app, "Nastavení zvuků"))
 
+        back_to_main_window()
         key("ctrl+e")
         check_window(app, "Nastavení prostředí", "dialog",
                      [("panel", "jazyk"), ("radio button", "Čeština"),
@@ -191,6 +198,7 @@ def main():
         wait_for("the environment dialog to close",
                  lambda: not window_titled(app, "Nastavení prostředí"))
 
+        back_to_main_window()
         key("ctrl+h")
         check_window(app, "Nastavení hlasu", "dialog",
                      [("list", "Hlasy"), ("slider", "Výška"), ("slider", "Rychlost"),
@@ -203,6 +211,7 @@ def main():
 
         # The Help menu by the keyboard: Alt alone reaches the menu bar, Left
         # wraps round to its last menu, Return opens it on its first item, About.
+        back_to_main_window()
         key("alt")
         key("Left")
         key("Return")
