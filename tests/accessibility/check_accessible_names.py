@@ -78,6 +78,7 @@ def key(keys):
 def check_window(app, title, role, expected, focus):
     """expected: (role name, accessible name) pairs that must be present;
     focus: the accessible name of the control holding the focus at first."""
+    failures_before = len(failures)
     window = wait_for("the window " + title, lambda: window_titled(app, title))
     wait_for(title + " to be active", lambda: is_active(window))
     if window.getRoleName() != role:
@@ -102,7 +103,8 @@ def check_window(app, title, role, expected, focus):
     holder = got.parent if got.getRoleName() == "list item" else got
     if holder.name != focus:
         fail("%s: the focus starts on %s %r, expected %r" % (title, got.getRoleName(), got.name, focus))
-    print("checked: " + title, flush=True)
+    if len(failures) == failures_before:
+        print("checked: " + title, flush=True)
     return window
 
 
@@ -124,6 +126,7 @@ def check_return_from_another_program(app, work):
     another program (the user's Alt+Tab) says nothing new: the next thing heard
     is what the user does next."""
     dialog = window_titled(app, "Nastavení hlasu")
+    failures_before = len(failures)
     wait_for("the voice dialog's announcement",
              lambda: any(t.startswith("&Hlasy") for t in spoken(work)))
     dialog_id = subprocess.run(["xdotool", "getactivewindow"], check=True, capture_output=True,
@@ -145,7 +148,8 @@ def check_return_from_another_program(app, work):
     finally:
         other.terminate()
         other.wait()
-    print("checked: no second announcement on return from another program", flush=True)
+    if len(failures) == failures_before:
+        print("checked: no second announcement on return from another program", flush=True)
 
 
 def main():
