@@ -1,10 +1,13 @@
 #include "shell/app_entry.h"
 
+#include "foundation/file_locations.h"
 #include "foundation/guard.h"
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
 #include "shell/app_windows.h"
 #include "shell/tform1.h"
+
+#include <QTimer>
 
 int RunVeltraBasic(int argc, char** argv) {
     GuardedApplication app(argc, argv);
@@ -12,9 +15,15 @@ int RunVeltraBasic(int argc, char** argv) {
     // not end the event loop on its own when the last window closes.
     app.setQuitOnLastWindowClosed(false);
     KeyStateTracker::instance().install();
+    // Before the windows: the start-up sequence reads the ini file and opens
+    // the data files by bare name in the current directory.
+    const QString locationProblem = SetUpFileLocations();
 
     CreateAppWindows();
     Windows().form1->show();
+    // Shown once the windows exist, so the box is spoken like every other.
+    if (!locationProblem.isEmpty())
+        QTimer::singleShot(0, [locationProblem] { ShowMessage(locationProblem); });
     int code = app.exec();
 
     RunShutdownHooks();
