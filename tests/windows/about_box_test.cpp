@@ -9,10 +9,12 @@
 #include "windows/program_icon.h"
 #include "windows/taboutbox.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <set>
 
@@ -86,6 +88,24 @@ TEST(ProgramIcon, IsA32By32PictureOfAtMostSixteenColours) {
     EXPECT_GE(colours.size(), 4u); // a picture, not a blank square
     EXPECT_GT(transparent, 0);     // the corners show the desktop through
     EXPECT_FALSE(ProgramIcon().isNull());
+}
+
+// The desktop's icon theme gets the same picture as a scalable file; it is
+// generated from the XPM by tools/make_icon_svg.py and must not drift from it.
+TEST(ProgramIcon, SvgShowsTheSamePixels) {
+    QFile file(QStringLiteral(VELTRA_RESOURCES_DIR "/veltrabasic-icon.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QImage drawn(32, 32, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    const QRegularExpression rect(QStringLiteral(
+        "<rect x=\"(\\d+)\" y=\"(\\d+)\" width=\"(\\d+)\" height=\"1\" fill=\"(#[0-9A-F]{6})\"/>"));
+    for (const QRegularExpressionMatch& m : rect.globalMatch(svg)) {
+        const int x = m.captured(1).toInt(), y = m.captured(2).toInt();
+        for (int i = 0; i < m.captured(3).toInt(); ++i)
+            drawn.setPixel(x + i, y, QColor(m.captured(4)).rgba());
+    }
+    EXPECT_EQ(drawn, ProgramPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(AboutBox, OkClosesItCentredOnTheScreenNotOverTheMainWindow) {
