@@ -12,7 +12,7 @@ set(VELTRA_USES_foundation "")
 set(VELTRA_USES_speech foundation)
 set(VELTRA_USES_input foundation speech)
 set(VELTRA_USES_runtime foundation speech input)
-set(VELTRA_USES_windows foundation speech)
+set(VELTRA_USES_windows foundation speech input runtime)
 set(VELTRA_USES_shell foundation speech input runtime windows)
 # The tests' shared fakes stand just above speech.
 set(VELTRA_USES_testsupport foundation speech)

@@ -6,6 +6,7 @@
 #include "input/key_state.h"
 #include "shell/app_windows.h"
 #include "shell/tform1.h"
+#include "speech/message_speech.h"
 
 #include <QTimer>
 
@@ -15,6 +16,8 @@ int RunVeltraBasic(int argc, char** argv) {
     // not end the event loop on its own when the last window closes.
     app.setQuitOnLastWindowClosed(false);
     KeyStateTracker::instance().install();
+    // Every message box is said aloud as it opens.
+    SetMessageListener(SpeakMessage);
     // Before the windows: the start-up sequence reads the ini file and opens
     // the data files by bare name in the current directory.
     const QString locationProblem = SetUpFileLocations();
