@@ -26,8 +26,8 @@ def fail(message):
     print("FAIL: " + message, flush=True)
 
 
-def wait_for(what, condition):
-    deadline = time.monotonic() + TIME_LIMIT
+def wait_for(what, condition, limit=TIME_LIMIT):
+    deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         try:
             result = condition()
@@ -152,6 +152,35 @@ def check_return_from_another_program(app, work):
         print("checked: no second announcement on return from another program", flush=True)
 
 
+def about_item_showing(app):
+    for node in walk(app):
+        if node.getRoleName() == "menu item" and node.name == "O programu" and \
+                node.getState().contains(pyatspi.STATE_SHOWING):
+            return node
+    return None
+
+
+def open_about_box(app, back_to_main_window):
+    """The Help menu by the keyboard: Alt alone reaches the menu bar, Left
+    wraps round to its last menu, Return opens it on its first item, About.
+    The keys race the menu bar on a busy machine: once the menu is seen open,
+    Return chooses About; a menu that did not open is closed and tried again."""
+    for attempt in range(3):
+        back_to_main_window()
+        key("alt")
+        key("Left")
+        key("Return")
+        try:
+            wait_for("the Help menu", lambda: about_item_showing(app), limit=10)
+        except RuntimeError:
+            key("Escape")
+            key("Escape")
+            continue
+        key("Return")
+        return
+    fail("the Help menu did not open from the keyboard")
+
+
 def main():
     program, run_dir = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="veltra-a11y-")
@@ -215,11 +244,7 @@ def main():
 
         # The Help menu by the keyboard: Alt alone reaches the menu bar, Left
         # wraps round to its last menu, Return opens it on its first item, About.
-        back_to_main_window()
-        key("alt")
-        key("Left")
-        key("Return")
-        key("Return")
+        open_about_box(app, back_to_main_window)
         check_window(app, "O programu", "dialog",
                      [("label", "Překladač Veltra Basicu"), ("label", "verze 1.7"),
                       ("push button", "Ok")],
