@@ -15,6 +15,7 @@
 #include "runtime/run_cycle.h"
 #include "runtime/screen.h"
 #include "runtime/screen_review_opener.h"
+#include "shell/app_windows.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/mixer_wave_list.h"
@@ -23,6 +24,10 @@
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_menu.h"
+#include "windows/program_icon.h"
+#include "windows/taboutbox.h"
+#include "windows/tform3.h"
+#include "windows/tform5.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +49,7 @@ QString MainWindowTitle(const QString& executablePath) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(ProgramIcon());
 
     printmemo = new QPlainTextEdit(this);
     printmemo->setObjectName(QStringLiteral("printmemo"));
@@ -137,6 +143,8 @@ void TForm1::SetCaptions() {
     braillekeyboarditem->setText(Str(46));
     helpmenu->setTitle(Str(34));
     aboutsubmenu->setText(Str(35));
+    // Screen readers name the emulated screen.
+    printmemo->setAccessibleName(Str(26));
 }
 
 void TForm1::ShowScreen() {
@@ -353,9 +361,15 @@ void TForm1::usesapi5submenuClick() {
 void TForm1::VoicesubmenuClick() {
     if (TForm4* dialog = VoiceDialog()) RunVoiceMenu(*dialog, windowTitle());
 }
-void TForm1::soundssubmenuClick() {}
-void TForm1::environmentsubmenuClick() {}
-void TForm1::aboutsubmenuClick() {}
+void TForm1::soundssubmenuClick() {
+    if (TForm5* dialog = Windows().form5) RunSoundsMenu(*dialog, Voicesubmenu);
+}
+void TForm1::environmentsubmenuClick() {
+    if (TForm3* dialog = Windows().form3) RunEnvironmentMenu(*dialog);
+}
+void TForm1::aboutsubmenuClick() {
+    if (TAboutbox* box = Windows().aboutbox) RunAboutMenu(*box);
+}
 
 void TForm1::TimerTimer() {
     SoundCues().NotesPlaying = false;
