@@ -14,10 +14,15 @@
 #include <cstdlib>
 
 namespace {
+// The lines without their ends. CRs at a line's end are dropped: a last line
+// that ends in a CR without an LF gets a line end when a line is added after
+// it, and then reads as a line with a CR LF end; its bytes are all kept.
 QList<QByteArray> Lines(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray& l : lines)
-        if (l.endsWith('\r')) l.chop(1);
+        while (l.endsWith('\r'))
+            l.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 

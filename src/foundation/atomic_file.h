@@ -2,10 +2,17 @@
 // Replacing a file whole without ever leaving half of it behind: the content
 // goes to a temporary file beside the target, is flushed to disk and renamed
 // over the target. On any failure the old file stays as it was.
+//
+// Where a rename cannot stand in for a plain write, the file is written in
+// place instead: a directory the user may not create files in, a file of
+// another user (a sticky directory refuses the rename, and a renamed file
+// would change its owner), a file with further hard links. A symbolic link
+// is written through to its target, so it stays a link.
 #include <QByteArray>
 #include <QString>
 
 // Raises FileError with the number a plain write would have failed with: a
 // target that exists but is not writable fails with "File access denied"
-// before anything is written. The replacement keeps the target's permissions.
+// before anything is written; a full disk fails with "Disk full". The
+// replacement keeps the target's permissions.
 void ReplaceFileContents(const QString& path, const QByteArray& content);

@@ -31,8 +31,12 @@ QString ConfigFilePath() {
     return ConfigPathForExecutable(QCoreApplication::applicationFilePath());
 }
 
-void SetConfigFilePathForTesting(const QString& path) {
+void SetConfigFilePath(const QString& path) {
     g_configPathOverride = path;
+}
+
+void SetConfigFilePathForTesting(const QString& path) {
+    SetConfigFilePath(path);
 }
 
 IniFile ConfigFile() {

@@ -18,8 +18,10 @@ AppSettings& Settings();
 void ResetSettingsToDefaults();
 
 // The ini file lies beside the executable: its path with the extension
-// replaced by ".ini". Tests point it elsewhere.
+// replaced by ".ini", unless start-up chose another place (file_locations.h).
+// Tests point it elsewhere.
 QString ConfigFilePath();
+void SetConfigFilePath(const QString& path);           // empty restores the default
 void SetConfigFilePathForTesting(const QString& path); // empty restores the default
 // The rule for a given executable path, exposed for its tests.
 QString ConfigPathForExecutable(const QString& executablePath);

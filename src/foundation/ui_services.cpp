@@ -8,12 +8,19 @@
 
 namespace {
 MessageHandler g_messageHandler;
+MessageHandler g_messageListener;
 EndProcessHandler g_endHandler;
 std::map<int, std::function<void()>> g_hooks;
 int g_nextHookId = 1;
 } // namespace
 
 void ShowMessage(const QString& text) {
+    if (g_messageListener) {
+        try {
+            g_messageListener(text);
+        } catch (...) {
+        }
+    }
     if (g_messageHandler) {
         g_messageHandler(text);
         return;
@@ -32,6 +39,10 @@ void EndProcessNow(int exitCode) {
     fflush(stdout);
     fflush(stderr);
     _exit(exitCode);
+}
+
+void SetMessageListener(MessageHandler listener) {
+    g_messageListener = std::move(listener);
 }
 
 void SetMessageHandler(MessageHandler handler) {

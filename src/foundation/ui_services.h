@@ -22,6 +22,12 @@ struct ProcessEnded {
 };
 using EndProcessHandler = std::function<void(int)>;
 
+// Told the text of every message box as it opens, before it waits for the
+// user (whether a box is shown or a test handler takes it): the program
+// speaks it from there, since a box alone says nothing to a blind user.
+// Installed by the top of the program; an error inside it is ignored.
+void SetMessageListener(MessageHandler listener);
+
 // Test seams; an empty handler restores the real behaviour.
 void SetMessageHandler(MessageHandler handler);
 void SetEndProcessHandler(EndProcessHandler handler);

@@ -55,6 +55,9 @@ void ResetRuntime() {
 bool ProgramStarted() {
     return g_programstarted;
 }
+void SetProgramStartedForTesting() {
+    g_programstarted = true;
+}
 void ResetProgramStarted() {
     g_programstarted = false;
 }

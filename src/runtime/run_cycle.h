@@ -17,3 +17,5 @@ void ResetRuntime();
 // opens from the main window only after that).
 bool ProgramStarted();
 void ResetProgramStarted();
+// Sets the flag as a first Start would (tests of what it unlocks).
+void SetProgramStartedForTesting();

@@ -7,12 +7,14 @@ ScreenModel& Screen() {
 
 void ScreenModel::Prepare() {
     m_rows.clear();
+    m_lastWrittenRow = 0;
     EnsureRows();
     Changed();
 }
 
 void ScreenModel::Changed() const {
     if (m_view) m_view();
+    if (m_watcher) m_watcher();
 }
 
 void ScreenModel::EnsureRows() {
@@ -29,4 +31,5 @@ void ScreenModel::PutAt(int row, int column, QStringView text) {
 void ScreenModel::ScrollUp() {
     m_rows.removeFirst();
     m_rows.append(QString());
+    if (m_lastWrittenRow > 0) --m_lastWrittenRow;
 }

@@ -19,6 +19,14 @@ public:
     void Changed() const;
     // The function that shows the rows (the main window's printmemo).
     void SetView(std::function<void()> view) { m_view = std::move(view); }
+    // A second listener told of every change after the view (the braille
+    // display); empty for none.
+    void SetWatcher(std::function<void()> watcher) { m_watcher = std::move(watcher); }
+
+    // The row where the last write began (the row whose text is spoken); it
+    // moves up with the rows when the screen scrolls.
+    int lastWrittenRow() const { return m_lastWrittenRow; }
+    void SetLastWrittenRow(int row) { m_lastWrittenRow = row; }
 
     // Makes sure all 24 rows exist (adds empty rows at the bottom if the
     // screen was never prepared), so writing can never index past the rows.
@@ -33,6 +41,8 @@ public:
 private:
     QStringList m_rows;
     std::function<void()> m_view;
+    std::function<void()> m_watcher;
+    int m_lastWrittenRow = 0;
 };
 
 ScreenModel& Screen();

@@ -42,6 +42,8 @@ void WriteAtCursor(const QString& text) {
     const tscrcursor& cursor = Runtime().scrcursor;
     int column = std::min<int>(cursor.GetColumn(), kColumns);
     int row = std::min<int>(cursor.GetRow(), kLastRow);
+    // A full row sends the text to the next one (scrolling counts it back).
+    screen.SetLastWrittenRow(column >= kColumns && !text.isEmpty() ? row + 1 : row);
 
     // Fill the rest of each row and go on below, until the rest fits.
     QStringView rest(text);

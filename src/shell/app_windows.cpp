@@ -1,6 +1,7 @@
 #include "shell/app_windows.h"
 
 #include "foundation/guard.h"
+#include "runtime/screen_review_opener.h"
 #include "runtime/tform2.h"
 #include "shell/tform1.h"
 #include "speech/tform4.h"
@@ -35,9 +36,14 @@ void CreateAppWindows() {
     // The lower layers reach these two dialogs through their own seams.
     SetInputDialog(g_windows.form2);
     SetVoiceDialog(g_windows.form4);
+    // The main window's and the input dialog's Up and Down open the review.
+    SetScreenReviewOpener([] {
+        if (g_windows.form6) OpenVirtualScreen(*g_windows.form6);
+    });
 }
 
 void DestroyAppWindows() {
+    SetScreenReviewOpener({});
     SetInputDialog(nullptr);
     SetVoiceDialog(nullptr);
     // The dialogs are children of the main window and go with it.

@@ -8,9 +8,14 @@
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
+#include "input/key_codes.h"
 #include "input/key_echo.h"
+#include "input/key_state.h"
+#include "input/review_key_gate.h"
 #include "runtime/run_cycle.h"
 #include "runtime/screen.h"
+#include "runtime/screen_review_opener.h"
+#include "shell/app_windows.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/mixer_wave_list.h"
@@ -19,15 +24,21 @@
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_menu.h"
+#include "windows/program_icon.h"
+#include "windows/taboutbox.h"
+#include "windows/tform3.h"
+#include "windows/tform5.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QThread>
 
 QString MainWindowTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
@@ -38,6 +49,7 @@ QString MainWindowTitle(const QString& executablePath) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(ProgramIcon());
 
     printmemo = new QPlainTextEdit(this);
     printmemo->setObjectName(QStringLiteral("printmemo"));
@@ -66,9 +78,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(&Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 
     BuildMenu();
+    // Key preview: the read-only screen keeps Up, Down, Left and Space for
+    // itself, so every key is seen on its way through the application.
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
     // The screen must not call into a window that is gone.
     Screen().SetView({});
     ReleaseSoundObjects();
@@ -127,6 +143,8 @@ void TForm1::SetCaptions() {
     braillekeyboarditem->setText(Str(46));
     helpmenu->setTitle(Str(34));
     aboutsubmenu->setText(Str(35));
+    // Screen readers name the emulated screen.
+    printmemo->setAccessibleName(Str(26));
 }
 
 void TForm1::ShowScreen() {
@@ -237,15 +255,72 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Alt+F4 on a desktop: the window manager keeps the F4 and sends a close
+    // request right after the Alt press the program saw.
+    if (event->spontaneous() && m_altPressedLast) {
+        m_altPressedLast = false;
+        event->ignore();
+        EndByAltF4();
+        return;
+    }
     if (!FormClose()) {
         event->ignore();
         return;
     }
-    // Closing while the built-in program runs (its Start item is disabled)
-    // must not leave a hidden process speaking on inside the run's waits.
-    if (!Startsubmenu->isEnabled()) EndProcessNow();
+    // Nothing may return into a wait once the window is gone: the audio is
+    // closed, so speech and chords would never end, and quitting the event
+    // loop does not end a wait. With a run, a wait or a modal dialog on the
+    // stack the process ends here, after the save.
+    const bool nested = ActiveWaits() > 0 || QApplication::activeModalWidget() != nullptr ||
+                        QThread::currentThread()->loopLevel() > 1;
+    if (!Startsubmenu->isEnabled() || nested) EndProcessNow();
     event->accept();
     QCoreApplication::quit();
+}
+
+void TForm1::EndByAltF4() {
+    if (!Guarded([] { SaveRamImage(); })) return;
+    ReleaseSoundObjects();
+    EndProcessNow();
+}
+
+bool TForm1::IsNewKeyEvent(const QEvent* event, QWidget* receiver) {
+    const bool propagating = event == m_lastKeyEvent && m_lastKeyReceiver &&
+                             m_lastKeyReceiver != receiver &&
+                             receiver->isAncestorOf(m_lastKeyReceiver);
+    m_lastKeyEvent = event;
+    m_lastKeyReceiver = receiver;
+    return !propagating;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || receiver->window() != this) return false;
+    if (!IsNewKeyEvent(event, receiver)) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (key->key() == Qt::Key_Alt) m_altPressedLast = false;
+        return false;
+    }
+    m_altPressedLast = key->key() == Qt::Key_Alt;
+    // The key state must hold this press before the handler reads it,
+    // whichever filter the application runs first.
+    KeyStateTracker::instance().record(*key);
+    Guarded([&] { FormKeyDown(VirtualKeyFromQtKey(key->key()), key->modifiers()); });
+    return false; // the focused control gets every key as well
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    StopSpeech();
+    if (SoundCues().NotesPlaying) {
+        SoundCues().NotesPlaying = false;
+        Timer.stop();
+    }
+    if (OpensScreenReview(key, shift & Qt::ShiftModifier, CurrentMainWindowKeyState(),
+                          ProgramStarted()))
+        OpenScreenReviewFromBelow();
+    if (key == vk::F4 && (shift & Qt::AltModifier)) EndByAltF4();
 }
 
 void TForm1::exitsubmenuClick() {
@@ -286,9 +361,15 @@ void TForm1::usesapi5submenuClick() {
 void TForm1::VoicesubmenuClick() {
     if (TForm4* dialog = VoiceDialog()) RunVoiceMenu(*dialog, windowTitle());
 }
-void TForm1::soundssubmenuClick() {}
-void TForm1::environmentsubmenuClick() {}
-void TForm1::aboutsubmenuClick() {}
+void TForm1::soundssubmenuClick() {
+    if (TForm5* dialog = Windows().form5) RunSoundsMenu(*dialog, Voicesubmenu);
+}
+void TForm1::environmentsubmenuClick() {
+    if (TForm3* dialog = Windows().form3) RunEnvironmentMenu(*dialog);
+}
+void TForm1::aboutsubmenuClick() {
+    if (TAboutbox* box = Windows().aboutbox) RunAboutMenu(*box);
+}
 
 void TForm1::TimerTimer() {
     SoundCues().NotesPlaying = false;

@@ -4,6 +4,7 @@
 #include "runtime/run_host.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -32,6 +33,13 @@ public:
     void environmentsubmenuClick();
     void aboutsubmenuClick();
     void TimerTimer();
+
+    // Every key pressed in the main window, before the focused control gets
+    // it (which it still does): silences speech, ends a waiting chord, opens
+    // the screen review on Up or Down alone once a program has been started,
+    // and ends the program at once on Alt+F4. Runs inside the waits of a
+    // running program too, so a key cuts a long PRINT short.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
     // What Program/Start needs from its host: the six items locked during a
     // run, and whether the desktop voice is selected.
@@ -62,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();
@@ -74,6 +83,19 @@ private:
     void ReleaseSoundObjects() noexcept;
     void PlayRisingCue();
     void PlayFallingCue();
+    // Alt+F4: save, release the sound objects, end at once. A failed save
+    // is shown and the program goes on.
+    void EndByAltF4();
+    // Whether a key event reaching the filter is new, not the same event
+    // propagating from the focused control to its parents.
+    bool IsNewKeyEvent(const QEvent* event, QWidget* receiver);
+
+    const QEvent* m_lastKeyEvent = nullptr;
+    QPointer<QWidget> m_lastKeyReceiver;
+    // The last key event seen was an Alt press: a window manager that takes
+    // Alt+F4 for itself lets the program see only that, then asks the window
+    // to close.
+    bool m_altPressedLast = false;
 };
 
 // "<executable name up to its first dot> - <localized title>".

@@ -1,5 +1,7 @@
 #include "speech/espeak_worker.h"
 
+#include "speech/spoken_accelerators.h"
+
 #include <espeak-ng/speak_lib.h>
 
 #include <atomic>
@@ -99,6 +101,7 @@ struct EspeakWorker::Impl {
     // Worker thread only: what espeak-ng is set to now.
     EspeakSynthParams applied;
     bool voiceApplied = false;
+    TextObserver textObserver; // guarded by lock
 
     void Run(std::promise<bool> ready) {
         // espeak-ng is initialised once per process and never terminated: a
@@ -241,9 +244,22 @@ bool EspeakWorker::Synthesize(const QByteArray& utf8, bool ssml, const EspeakSyn
     run.stopping = &d->stopping;
     t_run = &run;
     const unsigned flags = espeakCHARS_UTF8 | (ssml ? espeakSSML : 0u);
+    const QByteArray text =
+        ssml ? utf8 : SilenceAcceleratorMarkers(QString::fromUtf8(utf8)).toUtf8();
+    TextObserver observer;
+    {
+        std::lock_guard<std::mutex> g(d->lock);
+        observer = d->textObserver;
+    }
+    if (observer) observer(text, ssml);
     // QByteArray keeps a terminating zero after its data: the size passed counts it.
-    const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1,
+    const espeak_ERROR result = espeak_Synth(text.constData(), static_cast<size_t>(text.size()) + 1,
                                              0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     t_run = nullptr;
     return result == EE_OK || run.aborted;
+}
+
+void EspeakWorker::SetTextObserverForTesting(TextObserver observer) {
+    std::lock_guard<std::mutex> g(d->lock);
+    d->textObserver = std::move(observer);
 }

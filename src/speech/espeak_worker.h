@@ -52,10 +52,16 @@ public:
     // Worker thread only: synthesises UTF-8 text with the parameters and
     // hands the samples to sink in chunks, with the leading silence trimmed.
     // sink returns false to abort at once. Returns false when espeak-ng
-    // refused the text.
+    // refused the text. Plain text is spoken with its accelerator markers
+    // silent (speech/spoken_accelerators.h); SSML is handed over untouched.
     using SampleSink = std::function<bool(const int16_t* samples, int count)>;
     bool Synthesize(const QByteArray& utf8, bool ssml, const EspeakSynthParams& params,
                     const SampleSink& sink);
+
+    // Tests: called on the worker thread with every text exactly as it is
+    // handed to espeak-ng; an empty function removes the observer.
+    using TextObserver = std::function<void(const QByteArray& text, bool ssml)>;
+    void SetTextObserverForTesting(TextObserver observer);
 
     EspeakWorker(const EspeakWorker&) = delete;
     EspeakWorker& operator=(const EspeakWorker&) = delete;

@@ -11,6 +11,7 @@
 
 namespace {
 SpeechState g_speech;
+int g_activeWaits = 0;
 
 template <typename T>
 std::shared_ptr<T> MakeQuietly(const std::function<std::shared_ptr<T>()>& make) {
@@ -33,7 +34,15 @@ SpeechState& Speech() {
     return g_speech;
 }
 
+int ActiveWaits() {
+    return g_activeWaits;
+}
+
 void WaitWhile(const std::function<bool()>& condition) {
+    struct Depth {
+        Depth() { ++g_activeWaits; }
+        ~Depth() { --g_activeWaits; }
+    } depth;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (condition())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

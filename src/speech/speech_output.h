@@ -53,6 +53,9 @@ void DesktopVoiceSpeak(const QString& text, int flags);
 void WaitWhile(const std::function<bool()>& condition);
 // The same while the flag is set.
 void WaitWhileSet(const bool& flag);
+// How many such waits are on the stack now (the program must end at once,
+// not return into them, when its main window closes while one runs).
+int ActiveWaits();
 
 // The speech set-up of the voice dialog's creation: connects the desktop
 // voice (its event interests deliver StartStream and EndStream to the two

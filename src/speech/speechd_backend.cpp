@@ -2,6 +2,7 @@
 
 #include "speech/gui_post.h"
 #include "speech/speech_transcript.h"
+#include "speech/spoken_accelerators.h"
 
 #include <libspeechd.h>
 
@@ -213,7 +214,8 @@ void SpeechdBackend::Begin(const QString& text, bool xml, Done done) {
         std::lock_guard<std::mutex> g(core->lock);
         generation = core->cancelGeneration;
     }
-    const QByteArray data = xml ? SsmlDocument(text) : text.toUtf8();
+    // Plain text is spoken with its accelerator markers silent; markup is sent as it is.
+    const QByteArray data = xml ? SsmlDocument(text) : SilenceAcceleratorMarkers(text).toUtf8();
     const qsizetype chars = text.size();
     core->Enqueue([core, data, xml, chars, generation, done = std::move(done)]() mutable {
         SPDConnection* connection;

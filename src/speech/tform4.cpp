@@ -6,15 +6,19 @@
 #include "speech/focus_enter.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
+#include "speech/spoken_accelerators.h"
 #include "speech/track_bar.h"
 #include "speech/tts_result.h"
 #include "speech/voice_selection.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace {
 const QString kBlank = QStringLiteral(" ");
@@ -120,25 +124,53 @@ void TForm4::FormCreate() {
     closebitbtn->setText(Str(17));
     for (QLabel* label : {voicestatic, pitchstatic, speedstatic, volumestatic})
         label->adjustSize();
+    // A screen reader names the list by its label; Qt's list view does not
+    // take the name from its buddy label by itself.
+    voicelist->setAccessibleName(SilenceAcceleratorMarkers(voicestatic->text()));
 
     Settings().voiceallowed =
         ConfigFile().ReadBool(QStringLiteral("voice"), QStringLiteral("voiceallowed"), true);
     if (Settings().voiceallowed) FillVoiceList(*this);
 }
 
+// The opening announcement belongs to the dialog becoming the program's
+// active window: when it opens, or when the user comes back to it from
+// another window of this program (a message box). Coming back from another
+// program (Alt+Tab) is not announced: the screen reader already says where
+// the user is.
 bool TForm4::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Show:
+        m_leftForAnotherProgram = false;
+        break;
+    case QEvent::WindowDeactivate:
+        // Qt names the new active window before it tells the old one.
+        m_leftForAnotherProgram = QApplication::activeWindow() == nullptr;
+        break;
+    default:
+        break;
+    }
     const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
+    if (e->type() == QEvent::WindowActivate) {
+        const bool returning = std::exchange(m_leftForAnotherProgram, false);
+        if (!returning) Guarded([this] { FormActivate(); });
+    }
     return handled;
 }
 
 void TForm4::FormActivate() {
+    // Escape or Enter during the announcement closes the dialog inside its
+    // wait: the rest is not said, and the dialog stays unannounced.
+    const int closes = m_closes;
     SpeakAndWait(Str(11));
+    if (m_closes != closes) return;
     SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
+    if (m_closes != closes) return;
     VoiceDialogAnnounced = true;
 }
 
 void TForm4::FormClose() {
+    ++m_closes;
     VoiceDialogAnnounced = false;
 }
 

@@ -54,6 +54,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Closes of the dialog so far: an announcement that outlives a close
+    // (the close ran inside its wait) must not mark the next opening as announced.
+    int m_closes = 0;
+    // The dialog last lost the activation to another program, not to a
+    // window of this one: its next activation is the user coming back, which
+    // the dialog does not announce again.
+    bool m_leftForAnotherProgram = false;
+
     void BuildControls();
     void WireHandlers();
     // Stops the chosen-voice engine's speech when the dialog is the active window.

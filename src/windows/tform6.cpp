@@ -1,5 +1,188 @@
 #include "windows/tform6.h"
 
-TForm6::TForm6(QWidget* parent) : QDialog(parent) {}
+#include "foundation/guard.h"
+#include "foundation/ram_image.h"
+#include "foundation/resource_localizer.h"
+#include "input/key_codes.h"
+#include "input/speak_key.h"
+#include "runtime/screen.h"
+#include "speech/sound_cues.h"
+#include "speech/speech_output.h"
 
-void TForm6::FormCreate() {}
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+namespace {
+constexpr int kCaptionText = 26;     // "Obrazovka"
+constexpr int kCloseText = 17;       // "Za&vřít"
+constexpr int kEmptyLineText = 29;   // "prázdný řádek"
+constexpr int kEndOfScreenText = 30; // "konec obrazovky"
+constexpr int kLineText = 31;        // "řádek"
+constexpr int kColumnText = 32;      // "sloupec"
+constexpr int kEdgeClick = 16;
+constexpr int kF2 = vk::F1 + 1;
+
+bool g_reviewEdge = false;
+bool g_reviewOpen = false;
+
+void PlayReviewCue() {
+    PlayNotes({300, 450}, 100, 5);
+}
+} // namespace
+
+bool& ReviewEdge() {
+    return g_reviewEdge;
+}
+
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form6"));
+    resize(511, 381);
+
+    virtualscrmemo = new QPlainTextEdit(this);
+    virtualscrmemo->setObjectName(QStringLiteral("virtualscrmemo"));
+    virtualscrmemo->setGeometry(0, 0, 500, 304);
+    virtualscrmemo->setReadOnly(true);
+    // A read-only text box has no keyboard caret unless asked for one; an
+    // 80-column row stays one line.
+    virtualscrmemo->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                            Qt::TextSelectableByMouse);
+    virtualscrmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    virtualscrmemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    virtualscrmemo->setTabChangesFocus(true);
+    virtualscrmemo->installEventFilter(this);
+
+    closebitbtn = new QPushButton(this);
+    closebitbtn->setObjectName(QStringLiteral("closebitbtn"));
+    closebitbtn->setGeometry(208, 320, 75, 25);
+    closebitbtn->setFocusPolicy(Qt::NoFocus); // not reachable with Tab
+    closebitbtn->setDefault(true);
+    connect(closebitbtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm6::FormCreate() {
+    setWindowTitle(Str(kCaptionText));
+    closebitbtn->setText(Str(kCloseText));
+}
+
+void TForm6::SetReviewText(const QStringList& rows) {
+    m_text = ReviewText(rows);
+    QString text;
+    for (const QString& row : rows)
+        text += row + QLatin1Char('\n');
+    virtualscrmemo->setPlainText(text);
+    SetCaret({0, 0});
+}
+
+ReviewCaret TForm6::Caret() const {
+    // With a selection the caret the program means is its start.
+    const QTextCursor cursor = virtualscrmemo->textCursor();
+    const QTextBlock block = virtualscrmemo->document()->findBlock(cursor.selectionStart());
+    return {block.blockNumber(), cursor.selectionStart() - block.position()};
+}
+
+void TForm6::SetCaret(const ReviewCaret& caret) {
+    const QTextBlock block = virtualscrmemo->document()->findBlockByNumber(caret.line);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + std::min(caret.column, block.length() - 1));
+    virtualscrmemo->setTextCursor(cursor);
+}
+
+bool TForm6::virtualscrmemoKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (Speech().SpeechReady) {
+        StopSpeech();
+        if (key == kF2) {
+            const ReviewCaret caret = Caret();
+            SpeakAndWait(Str(kLineText) + QLatin1Char(' ') + QString::number(caret.line + 1) +
+                         QStringLiteral(", ") + Str(kColumnText) + QLatin1Char(' ') +
+                         QString::number(caret.column + 1));
+        }
+    }
+    if (key == vk::Escape) {
+        reject();
+        return true;
+    }
+    // Word jumps go from blank to blank, not over every punctuation run as
+    // the text box's own would.
+    if ((shift & Qt::ControlModifier) && (key == vk::Left || key == vk::Right)) {
+        SetCaret(key == vk::Right ? m_text.NextWordStart(Caret())
+                                  : m_text.PreviousWordStart(Caret()));
+        return true;
+    }
+    return false;
+}
+
+void TForm6::EdgeTest(bool atEdge) {
+    if (!atEdge) {
+        g_reviewEdge = false;
+    } else if (!g_reviewEdge) {
+        g_reviewEdge = true;
+    } else {
+        PlayClick(kEdgeClick);
+    }
+}
+
+void TForm6::virtualscrmemoKeyUp(int key, Qt::KeyboardModifiers shift) {
+    if (!Speech().SpeechReady) return;
+    const ReviewCaret caret = Caret();
+    if (key == vk::Up || key == vk::Down) {
+        EdgeTest(m_text.AtLineEdge(caret));
+        const QString line = m_text.LineText(caret.line);
+        SpeakAndWait(line.isEmpty() ? Str(kEmptyLineText) : line);
+        return;
+    }
+    if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End) {
+        EdgeTest(m_text.AtTextEdge(caret));
+        if (m_text.IsEmpty()) return;
+        if (shift & Qt::ControlModifier) {
+            if (key == vk::Left || key == vk::Right) SpeakAndWait(m_text.WordAt(caret));
+            return;
+        }
+        SpeakKey(m_text.CharacterRightOf(caret));
+    }
+}
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != virtualscrmemo) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool eat = false;
+        Guarded([&] {
+            eat = virtualscrmemoKeyDown(VirtualKeyFromQtKey(key->key()), key->modifiers());
+        });
+        return eat;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // X repeats a held key as release and press pairs; only the real
+        // release counts, as on a device.
+        if (!key->isAutoRepeat())
+            Guarded(
+                [&] { virtualscrmemoKeyUp(VirtualKeyFromQtKey(key->key()), key->modifiers()); });
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void OpenVirtualScreen(TForm6& form) {
+    if (Peek(kReviewLockAddress) == 1) return;
+    if (g_reviewOpen) return;
+    g_reviewOpen = true;
+    struct Reset {
+        ~Reset() { g_reviewOpen = false; }
+    } reset;
+
+    form.SetReviewText(Screen().rows());
+    form.virtualscrmemo->setFocus();
+    PlayReviewCue();
+    SpeakNoWait(Str(kCaptionText));
+    // Escape, the Close button and the close box are the only ways out, and
+    // all of them cancel.
+    if (form.exec() != QDialog::Accepted) {
+        PlayReviewCue();
+        SpeakAndWait(Str(kEndOfScreenText));
+    }
+}

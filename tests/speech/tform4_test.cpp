@@ -8,6 +8,7 @@
 #include "speech/voice_selection.h"
 #include "testsupport/voice_dialog_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,32 @@ TEST(VoiceDialogLayout, TabOrderAndAccelerators) {
     EXPECT_EQ(d.volumestatic->buddy(), d.volumetb);
     EXPECT_TRUE(d.vyberhlasbitbtn->isDefault());
     EXPECT_FALSE(d.closebitbtn->isDefault());
+}
+
+// What a screen reader is told: the list is named by its label, the track
+// bars by theirs, the buttons by their captions.
+TEST(VoiceDialogLayout, ControlsHaveAccessibleNamesAndRoles) {
+    VoiceDialogSetup setup;
+    setup.language = 1000;
+    VoiceDialogFixture f(setup);
+    struct Case {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    };
+    TForm4& d = *f.dialog;
+    for (const Case& c : {Case{d.voicelist, QAccessible::List, "Hlasy"},
+                          Case{d.pitchtb, QAccessible::Slider, "Výška"},
+                          Case{d.speedtb, QAccessible::Slider, "Rychlost"},
+                          Case{d.volumetb, QAccessible::Slider, "Hlasitost"},
+                          Case{d.vyberhlasbitbtn, QAccessible::Button, "Zvolit hlas"},
+                          Case{d.closebitbtn, QAccessible::Button, "Zavřít"}}) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
 }
 
 TEST(VoiceDialogCreation, ReadsWhetherTheVoiceIsAllowedAndListsVoicesOnlyThen) {

@@ -1,0 +1,259 @@
+// The main window's keyboard: every key silences speech and ends a waiting
+// chord (also inside a running program's waits), Up or Down alone opens the
+// review once a program has been started, Alt+F4 saves and ends at once; and
+// closing the window inside any wait ends the process after the save.
+#include "foundation/ram_image.h"
+#include "foundation/settings.h"
+#include "foundation/ui_services.h"
+#include "input/key_state.h"
+#include "runtime/print_statement.h"
+#include "runtime/run_cycle.h"
+#include "runtime/screen_review_opener.h"
+#include "shell/app_windows.h"
+#include "shell/tform1.h"
+#include "speech/sound_cues.h"
+#include "speech/speech_engines.h"
+#include "speech/speech_output.h"
+#include "speech/tts_result.h"
+#include "testsupport/during_wait.h"
+#include "testsupport/recording_wave_list.h"
+#include "testsupport/scripted_speech.h"
+#include "testsupport/test_environment.h"
+#include "windows/tform6.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A main window after start-up with the chosen voice ready (scripted) and an
+// opener that counts the reviews instead of showing them.
+class MainWindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyStateTracker::instance().install();
+        KeyStateTracker::instance().clear();
+        CopyRunFiles(env);
+        form = std::make_unique<TForm1>();
+        form->FormCreate();
+        form->show();
+        form->printmemo->setFocus();
+        Settings().voiceallowed = true;
+        SpeechEngineState& s = SpeechEngines();
+        SetUpVoiceDialogSpeech();
+        std::shared_ptr<ITTSCentralA> engine;
+        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
+        s.engine = engine;
+        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        Speech().SpeechReady = true;
+        SetScreenReviewOpener([this] { ++reviews; });
+        ResetProgramStarted();
+        script.log.clear();
+    }
+    void TearDown() override {
+        SetScreenReviewOpener({});
+        ResetProgramStarted();
+        KeyStateTracker::instance().clear();
+        form.reset();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        Speech() = SpeechState();
+        ClearRamImage();
+    }
+    QPlainTextEdit* memo() { return form->printmemo; }
+
+    TestEnvironment env;
+    ScriptedSpeech script;
+    std::unique_ptr<TForm1> form;
+    int reviews = 0;
+};
+
+TEST_F(MainWindowKeys, UpOrDownAloneOpensTheReviewOnlyAfterAStart) {
+    QTest::keyClick(memo(), Qt::Key_Down);
+    EXPECT_EQ(reviews, 0) << "before any Start";
+    SetProgramStartedForTesting();
+    QTest::keyClick(memo(), Qt::Key_Down);
+    QTest::keyClick(memo(), Qt::Key_Up);
+    EXPECT_EQ(reviews, 2);
+    QTest::keyClick(memo(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(reviews, 2) << "Shift+Up";
+}
+
+TEST_F(MainWindowKeys, AnotherArrowOrTheSpaceBarHeldKeepsTheReviewClosed) {
+    SetProgramStartedForTesting();
+    for (Qt::Key held : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space}) {
+        QTest::keyPress(memo(), held); // Down alone opens one review here
+        const int before = reviews;
+        QTest::keyClick(memo(), Qt::Key_Up);
+        QTest::keyRelease(memo(), held);
+        EXPECT_EQ(reviews, before) << QKeySequence(held).toString().toStdString();
+    }
+    // Released again, Up alone opens it.
+    const int before = reviews;
+    QTest::keyClick(memo(), Qt::Key_Up);
+    EXPECT_EQ(reviews, before + 1);
+}
+
+TEST_F(MainWindowKeys, TheScreenStillGetsEveryKey) {
+    const int before = memo()->textCursor().blockNumber();
+    QTest::keyClick(memo(), Qt::Key_Up);
+    QTest::keyClick(memo(), Qt::Key_Up);
+    EXPECT_EQ(memo()->textCursor().blockNumber(), std::max(0, before - 2));
+}
+
+TEST_F(MainWindowKeys, AKeyDuringASpokenPrintEndsItsSpeechAndTheProgramGoesOn) {
+    // The key comes once the sentence is being heard (after its audio started).
+    bool pressed = false;
+    script.duration = [&](const QString&) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        pressed = Speech().TtsAudioActive;
+                        QTest::keyClick(memo(), Qt::Key_A);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return ScriptedSpeech::kHold;
+    };
+    PrintText(QStringLiteral("a very long sentence"), 0);
+    PrintText(QStringLiteral("next"), 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(script.Calls(QStringLiteral("TextData")).size(), 2);
+    EXPECT_EQ(script.Calls(QStringLiteral("AudioReset")).size(), 2);
+    EXPECT_FALSE(Speech().TtsAudioActive);
+}
+
+TEST_F(MainWindowKeys, AKeyEndsAWaitingChord) {
+    RecordedSoundCues cues(&form->Timer);
+    DuringWait key([this] { QTest::keyClick(memo(), Qt::Key_X); });
+    key.call([] { PlayNotes({400}, 600000, 3); });
+    ASSERT_TRUE(key.ranInside());
+    EXPECT_FALSE(SoundCues().NotesPlaying);
+    EXPECT_FALSE(form->Timer.isActive());
+    EXPECT_TRUE(cues.waves.sounding().isEmpty());
+}
+
+TEST_F(MainWindowKeys, AltF4SavesAndEndsAtOnceAndF4AloneDoesNothing) {
+    RamImage()[7] = 9;
+    QTest::keyClick(memo(), Qt::Key_F4);
+    EXPECT_TRUE(env.endedWith.isEmpty());
+    QTest::keyClick(memo(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(env.endedWith, QList<int>{0});
+    const QByteArray saved = env.readFile(QStringLiteral("ram.dat"));
+    ASSERT_EQ(saved.size(), kRamSize);
+    EXPECT_EQ(saved[7], 9);
+    EXPECT_FALSE(form->wavelist);
+}
+
+TEST_F(MainWindowKeys, AltF4InsideARunningProgramsWaitEndsAtOnce) {
+    script.duration = [](const QString&) { return ScriptedSpeech::kHold; };
+    form->Startsubmenu->setEnabled(false);
+    DuringWait key([this] {
+        QTest::keyClick(memo(), Qt::Key_F4, Qt::AltModifier);
+        script.FinishUtterance(); // the test's own way out of the wait
+    });
+    key.call([] { SpeakAndWait(QStringLiteral("long")); });
+    ASSERT_TRUE(key.ranInside());
+    EXPECT_EQ(env.endedWith, QList<int>{0});
+    EXPECT_EQ(env.readFile(QStringLiteral("ram.dat")).size(), kRamSize);
+}
+
+// Closing the window inside each kind of wait saves, then ends the process
+// instead of returning into a wait that nothing would end.
+enum class Wait { Speech, Chord, ModalDialog };
+struct CloseCase {
+    const char* name;
+    Wait wait;
+};
+
+class CloseDuringWait : public MainWindowKeys, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringWait, SavesAndEndsTheProcess) {
+    script.duration = [](const QString&) { return ScriptedSpeech::kHold; };
+    RamImage()[3] = 5;
+    QDialog dialog(form.get());
+    DuringWait closing([&] {
+        form->close();
+        // The test's own way out of the wait it set up.
+        script.FinishUtterance();
+        dialog.reject();
+    });
+    closing.call([&] {
+        switch (GetParam().wait) {
+        case Wait::Speech:
+            SpeakAndWait(QStringLiteral("the main window's caption"));
+            break;
+        case Wait::Chord:
+            PlayNotes({400, 600}, 600000, 3);
+            break;
+        case Wait::ModalDialog:
+            dialog.exec();
+            break;
+        }
+    });
+    ASSERT_TRUE(closing.ranInside());
+    EXPECT_EQ(env.endedWith, QList<int>{0});
+    const QByteArray saved = env.readFile(QStringLiteral("ram.dat"));
+    ASSERT_EQ(saved.size(), kRamSize);
+    EXPECT_EQ(saved[3], 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CloseDuringWait,
+                         ::testing::Values(CloseCase{"Speech", Wait::Speech},
+                                           CloseCase{"Chord", Wait::Chord},
+                                           CloseCase{"ModalDialog", Wait::ModalDialog}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowKeys, ClosingWithNothingWaitingEndsTheEventLoopInOrder) {
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(env.endedWith.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The seam the input dialog opens the review through reaches the program's
+// review window once the windows exist, and nothing before.
+TEST(ScreenReviewOpener, OpensTheProgramsReviewWindowOnceTheWindowsExist) {
+    TestEnvironment env;
+    CopyRunFiles(env);
+    ScriptedSpeech script;
+    OpenScreenReviewFromBelow(); // no windows yet: nothing happens
+    CreateAppWindows();
+    ASSERT_NE(Windows().form6, nullptr);
+    TForm6* review = Windows().form6;
+    bool shown = false;
+    struct CloseWhenShown : QObject {
+        bool* shown;
+        TForm6* review;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) {
+                *shown = true;
+                QTimer::singleShot(0, review, [r = review] { r->reject(); });
+            }
+            return false;
+        }
+    } closer;
+    closer.shown = &shown;
+    closer.review = review;
+    review->installEventFilter(&closer);
+    OpenScreenReviewFromBelow();
+    review->removeEventFilter(&closer);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(review->isVisible());
+    DestroyAppWindows();
+    OpenScreenReviewFromBelow(); // removed again with the windows
+}
+
+} // namespace
