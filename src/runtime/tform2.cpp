@@ -97,6 +97,7 @@ void TForm2::FormCreate() {
 std::optional<QString> TForm2::AskForLine() {
     inputedit->clear();
     inputedit->setFocus();
+    m_altPressedLast = false;
     if (exec() != QDialog::Accepted) return std::nullopt;
     return inputedit->text();
 }
