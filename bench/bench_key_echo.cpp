@@ -5,24 +5,20 @@
 // sound card; a thread stamps each advance of the mixer's render clock, and
 // the recorded samples show which period first sounded.
 // Usage: bench_key_echo [presses]   (default 60)
+#include "bench_support.h"
 #include "foundation/settings.h"
 #include "input/key_echo.h"
 #include "runtime/tform2.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/espeak_worker.h"
-#include "speech/speech_engines.h"
-#include "speech/speech_output.h"
 #include "speech/speech_shutdown.h"
-#include "speech/tts_notify_sink.h"
-#include "speech/tts_result.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -35,8 +31,7 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-constexpr float kAudible = 0.01f;
+using Clock = BenchClock;
 
 // Stamps every advance of the mixer's frame count.
 class RenderClock {
@@ -79,34 +74,6 @@ struct Press {
     uint64_t frame;
 };
 
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
-}
-
-// Runs the event loop for a while (the gap between two key presses).
-void Pause(int ms) {
-    bool waiting = true;
-    QTimer::singleShot(ms, [&] { waiting = false; });
-    WaitWhileSet(waiting);
-}
-
-bool SelectCzechVoice() {
-    InitSpeechEngine();
-    SpeechEngineState& e = SpeechEngines();
-    if (!e.enumerator) return false;
-    e.sink = std::make_shared<TTTSNotifySink>();
-    e.enumerator->Reset();
-    TTSMODEINFOA mode;
-    bool found = false;
-    while (!found && e.enumerator->Next(1, &mode, nullptr) == S_OK)
-        found = mode.szLanguage == QLatin1String("cs");
-    if (!found) return false;
-    CheckResult(e.enumerator->Select(mode.gModeID, &e.engine, e.audioDestination));
-    CheckResult(e.engine->Register(e.sink, &e.sinkKey));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,15 +85,12 @@ int main(int argc, char** argv) {
     qputenv("SDL_DISKAUDIOFILE", samples.toLocal8Bit());
     QApplication app(argc, argv);
 
-    if (!EspeakWorker::Instance().Start() || !SelectCzechVoice()) {
+    if (!EspeakWorker::Instance().Start() || !SelectVoice(BenchVoice::CzechOnly)) {
         std::fprintf(stderr, "espeak-ng with a Czech voice is not usable\n");
         return 1;
     }
     OpenAudioOutput();
-    Settings().sapi5 = false;
-    Settings().voiceallowed = true;
     Settings().braillekeys = false;
-    Speech().SpeechReady = true;
     KeyEcho().keyechofile = QStringLiteral(VELTRA_RESOURCES_DIR "/czech.eky");
     LoadKeyEcho();
 
@@ -171,15 +135,13 @@ int main(int argc, char** argv) {
     for (size_t p = 0; p < stamps.size(); ++p) {
         const uint64_t end = p + 1 < stamps.size() ? stamps[p + 1].frame : count;
         uint64_t s = stamps[p].frame;
-        while (s < end && s < count && std::fabs(sample[s]) <= kAudible)
+        while (s < end && s < count && std::fabs(sample[s]) <= kBenchAudible)
             ++s;
         if (s >= end || s >= count) {
             ++silent;
             continue;
         }
-        latencies.push_back(
-            std::chrono::duration<double, std::milli>(renderClock.RenderedPast(s) - stamps[p].at)
-                .count());
+        latencies.push_back(Ms(renderClock.RenderedPast(s) - stamps[p].at));
     }
     ShutdownSpeech();
     if (latencies.empty()) {
@@ -188,7 +150,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Input dialog key press -> first audible sample of its echo (espeak-ng, SDL disk "
                 "driver): median %.2f ms, p95 %.2f ms, max %.2f ms (%zu presses, %d silent)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 0.95),
+                Quantile(latencies, 0.5), Quantile(latencies, 0.95),
                 *std::max_element(latencies.begin(), latencies.end()), latencies.size(), silent);
     return 0;
 }

@@ -3,6 +3,7 @@
 // word), rendered in device periods of 256 frames at 48 kHz. Reports the CPU
 // time per second of audio, as a fraction of one core, and the time of one
 // period's render.
+#include "bench_support.h"
 #include "speech/audio_mixer.h"
 
 #include <algorithm>
@@ -18,12 +19,6 @@ constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
 constexpr int kSpeechRate = 22050;
 constexpr double kAudioSeconds = 120;
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 double WallSeconds() {
     timespec ts{};
@@ -53,6 +48,7 @@ void QueueSpeech(AudioMixer& mixer, double seconds, uint64_t& marker) {
     }
 }
 
+// Rounds the rank down, unlike the shared Quantile, as this report always has.
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];

@@ -7,18 +7,14 @@
 // The mixer is rendered by a thread paced like the audio device (256 frames
 // at 48 kHz), which stamps the periods that sound.
 // Usage: bench_review [presses]   (default 60)
-#include "foundation/settings.h"
+#include "bench_support.h"
 #include "input/key_echo.h"
 #include "runtime/print_statement.h"
 #include "runtime/screen.h"
 #include "speech/audio_mixer.h"
 #include "speech/audio_output.h"
 #include "speech/espeak_worker.h"
-#include "speech/speech_engines.h"
-#include "speech/speech_output.h"
 #include "speech/speech_shutdown.h"
-#include "speech/tts_notify_sink.h"
-#include "speech/tts_result.h"
 #include "windows/tform6.h"
 
 #include <QApplication>
@@ -26,110 +22,13 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-constexpr int kPeriod = 256;
-constexpr float kAudible = 0.01f;
-
-class PacedOutput {
-public:
-    explicit PacedOutput(AudioMixer& mixer) : m_mixer(mixer), m_thread([this] { Run(); }) {}
-    ~PacedOutput() {
-        m_stop = true;
-        m_thread.join();
-    }
-    // Time of the first audible period after `since`, if one came.
-    bool FirstAudible(Clock::time_point since, Clock::time_point& at) {
-        std::lock_guard<std::mutex> g(m_lock);
-        for (const auto& [t, loud] : m_periods)
-            if (t > since && loud) {
-                at = t;
-                return true;
-            }
-        return false;
-    }
-    void Forget() {
-        std::lock_guard<std::mutex> g(m_lock);
-        m_periods.clear();
-    }
-
-private:
-    void Run() {
-        std::vector<float> out(kPeriod);
-        const auto step =
-            std::chrono::nanoseconds(1'000'000'000LL * kPeriod / AudioMixer::kDefaultRate);
-        Clock::time_point next = Clock::now();
-        while (!m_stop) {
-            m_mixer.Render(out.data(), kPeriod);
-            bool loud = false;
-            for (float s : out)
-                loud = loud || std::fabs(s) > kAudible;
-            {
-                std::lock_guard<std::mutex> g(m_lock);
-                m_periods.emplace_back(Clock::now(), loud);
-                if (m_periods.size() > 4000)
-                    m_periods.erase(m_periods.begin(), m_periods.begin() + 2000);
-            }
-            next += step;
-            std::this_thread::sleep_until(next);
-        }
-    }
-    AudioMixer& m_mixer;
-    std::mutex m_lock;
-    std::vector<std::pair<Clock::time_point, bool>> m_periods;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-struct Stats {
-    double median, p95;
-};
-
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) {
-        return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
-    };
-    return {at(0.5), at(0.95)};
-}
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// The chosen-voice engine on the Czech voice, as a selected voice is.
-bool SelectCzechVoice() {
-    InitSpeechEngine();
-    SpeechEngineState& e = SpeechEngines();
-    if (!e.enumerator) return false;
-    e.sink = std::make_shared<TTTSNotifySink>();
-    e.enumerator->Reset();
-    TTSMODEINFOA mode, chosen;
-    bool any = false;
-    while (e.enumerator->Next(1, &mode, nullptr) == S_OK) {
-        if (!any || mode.szModeName == QStringLiteral("Czech")) chosen = mode;
-        any = true;
-        if (mode.szModeName == QStringLiteral("Czech")) break;
-    }
-    if (!any) return false;
-    CheckResult(e.enumerator->Select(chosen.gModeID, &e.engine, e.audioDestination));
-    CheckResult(e.engine->Register(e.sink, &e.sinkKey));
-    Speech().SpeechReady = true;
-    Settings().voiceallowed = true;
-    Settings().sapi5 = false;
-    return true;
-}
+using Clock = BenchClock;
 
 void Send(QWidget* target, QEvent::Type type, Qt::Key key) {
     QKeyEvent event(type, key, Qt::NoModifier);
@@ -163,8 +62,7 @@ void MeasureReviewEcho(int presses, PacedOutput& output) {
             ++missed; // a blank: its echo is a word, but check anyway
             continue;
         }
-        if (i >= 3)
-            latency.push_back(std::chrono::duration<double, std::milli>(heard - down).count());
+        if (i >= 3) latency.push_back(Ms(heard - down));
     }
     form.hide();
     const Stats s = Summarise(latency);
@@ -199,7 +97,7 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int presses = argc > 1 ? std::max(50, std::atoi(argv[1])) : 60;
-    if (!EspeakWorker::Instance().Start() || !SelectCzechVoice()) {
+    if (!EspeakWorker::Instance().Start() || !SelectVoice(BenchVoice::CzechOrFirst)) {
         std::fprintf(stderr, "espeak-ng is not usable\n");
         return 1;
     }
