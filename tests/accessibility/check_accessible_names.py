@@ -39,6 +39,21 @@ def wait_for(what, condition, limit=TIME_LIMIT):
     raise RuntimeError("timed out waiting for " + what)
 
 
+def settles(condition, limit):
+    """Whether the condition holds within the limit (no error when not)."""
+    try:
+        wait_for("", condition, limit)
+        return True
+    except RuntimeError:
+        return False
+
+
+def window_manager_running():
+    probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return probe.returncode == 0 and "window id" in probe.stdout
+
+
 def app_named(name):
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
@@ -193,6 +208,9 @@ def main():
         ini.write("[environment]\nlanguage=1000\n[voice]\nvoiceallowed=1\n")
 
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A window mapped before the window manager manages the screen is never
+    # given the focus: start the program only once openbox has taken over.
+    wait_for("the window manager", window_manager_running)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                SDL_AUDIODRIVER="dummy", VELTRA_SPEECH_LOG=os.path.join(work, "speech.log"))
     env.pop("QT_ACCESSIBILITY", None)
@@ -207,7 +225,12 @@ def main():
         print("checked: " + main_title, flush=True)
 
         def back_to_main_window():
-            # Keys go to the active window: wait for the main window to be it.
+            # Keys go to the active window: wait for the main window to be it,
+            # and activate it as a user would when the window manager did not.
+            if not settles(lambda: is_active(main_window), 3.0):
+                subprocess.run(["xdotool", "search", "--name", "^" + main_title + "$",
+                                "windowactivate", "--sync"], check=False,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for("the main window to be active", lambda: is_active(main_window))
 
         back_to_main_window()
