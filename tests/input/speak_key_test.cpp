@@ -56,11 +56,7 @@ protected:
         InitSpeechEngine();
         SetUpVoiceDialogSpeech();
         // Select the first scripted voice and register the sink, as choosing a voice does.
-        SpeechEngineState& s = SpeechEngines();
-        std::shared_ptr<ITTSCentralA> engine;
-        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
-        s.engine = engine;
-        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        SelectFirstScriptedVoice(script);
         script.log.clear();
     }
     void TearDown() override {

@@ -445,11 +445,7 @@ protected:
         InputDialogKeys::SetUp();
         // The chosen voice, whose echo SpeakKey waits for.
         Settings().sapi5 = false;
-        SpeechEngineState& s = SpeechEngines();
-        std::shared_ptr<ITTSCentralA> engine;
-        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
-        s.engine = engine;
-        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        SelectFirstScriptedVoice(script);
         script.duration = [](const QString&) { return 30; };
         script.log.clear();
     }

@@ -45,12 +45,8 @@ protected:
         form->show();
         form->printmemo->setFocus();
         Settings().voiceallowed = true;
-        SpeechEngineState& s = SpeechEngines();
         SetUpVoiceDialogSpeech();
-        std::shared_ptr<ITTSCentralA> engine;
-        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
-        s.engine = engine;
-        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        SelectFirstScriptedVoice(script);
         Speech().SpeechReady = true;
         SetScreenReviewOpener([this] { ++reviews; });
         ResetProgramStarted();

@@ -44,11 +44,7 @@ protected:
     // Selects the first scripted voice and registers the sink, as the voice
     // selection does.
     void HoldEngine() {
-        SpeechEngineState& s = SpeechEngines();
-        std::shared_ptr<ITTSCentralA> engine;
-        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
-        s.engine = engine;
-        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        SelectFirstScriptedVoice(script);
         Speech().SpeechReady = true;
         script.log.clear();
     }

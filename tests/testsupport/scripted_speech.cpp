@@ -4,6 +4,7 @@
 #include "speech/gui_post.h"
 #include "speech/speech_engines.h"
 #include "speech/stream_voice.h"
+#include "speech/tts_result.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -384,4 +385,12 @@ uint32_t ScriptedSpeech::Pitch() const {
 uint32_t ScriptedSpeech::Volume() const {
     auto engine = lastEngine.lock();
     return engine ? engine->Volume() : 0;
+}
+
+void SelectFirstScriptedVoice(const ScriptedSpeech& script) {
+    SpeechEngineState& s = SpeechEngines();
+    std::shared_ptr<ITTSCentralA> engine;
+    CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
+    s.engine = engine;
+    CheckResult(engine->Register(s.sink, &s.sinkKey));
 }

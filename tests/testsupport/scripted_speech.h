@@ -89,3 +89,8 @@ public:
     std::weak_ptr<ScriptedChosenEngine> lastEngine;
     std::function<void()> finishStream;
 };
+
+// Selects the script's first voice through the held enumerator, holds its
+// engine and registers the notification sink with it, as choosing a voice
+// does (the engine objects must exist: InitSpeechEngine).
+void SelectFirstScriptedVoice(const ScriptedSpeech& script);

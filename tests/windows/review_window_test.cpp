@@ -39,11 +39,7 @@ protected:
         LoadKeyEcho();
         InitSpeechEngine();
         SetUpVoiceDialogSpeech();
-        SpeechEngineState& s = SpeechEngines();
-        std::shared_ptr<ITTSCentralA> engine;
-        CheckResult(s.enumerator->Select(script.modes[0].id, &engine, s.audioDestination));
-        s.engine = engine;
-        CheckResult(engine->Register(s.sink, &s.sinkKey));
+        SelectFirstScriptedVoice(script);
         Speech().SpeechReady = true;
         Settings().voiceallowed = true;
         Settings().veltrasounds = true;
