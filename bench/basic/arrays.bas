@@ -1,0 +1,18 @@
+10 REM Arrays: one and two dimensions, filled and read many times
+20 DIM F(10000),G(50,50)
+30 C=0
+40 FOR R=1 TO 30
+50 FOR I=1 TO 10000
+60 F(I)=I*2
+70 NEXT I
+80 FOR I=1 TO 10000
+90 C=C+F(I)-F(I-1)
+100 NEXT I
+110 FOR I=0 TO 50
+120 FOR J=0 TO 50
+130 G(I,J)=G(I,J)+I*J
+140 NEXT J
+150 NEXT I
+160 NEXT R
+170 PRINT C
+180 PRINT G(50,50)

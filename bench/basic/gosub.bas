@@ -1,0 +1,9 @@
+10 REM A subroutine called a million times
+20 N=0
+30 FOR I=1 TO 1000000
+40 GOSUB 100
+50 NEXT I
+60 PRINT N
+70 END
+100 N=N+1
+110 RETURN
