@@ -15,7 +15,8 @@ bool IsDigit(char c) {
 std::string BasicNumberText(double value) {
     if (value == 0) return "0";
     // Whole numbers that show all their digits, the common case, directly.
-    if (value == std::trunc(value) && std::fabs(value) < 1e9) return std::to_string(static_cast<long>(value));
+    if (value == std::trunc(value) && std::fabs(value) < 1e9)
+        return std::to_string(static_cast<long>(value));
     // Round to the shown digits first: the exponent is that of the rounded
     // value (9.999999999 shows as 10).
     char buffer[40];

@@ -113,40 +113,59 @@ private:
         if (first.kind != TokenKind::Keyword) Error();
         Take();
         switch (first.keyword) {
-        case Keyword::Let: return CompileLet(position);
-        case Keyword::Print: return CompilePrint(position);
-        case Keyword::Input: return CompileInput(position);
-        case Keyword::Goto: return EmitGoto(position);
+        case Keyword::Let:
+            return CompileLet(position);
+        case Keyword::Print:
+            return CompilePrint(position);
+        case Keyword::Input:
+            return CompileInput(position);
+        case Keyword::Goto:
+            return EmitGoto(position);
         case Keyword::Gosub: {
             LineTarget* target = nullptr;
             Emit(MakeGosub(target), position);
             TakeLineNumber(target);
             return;
         }
-        case Keyword::Return: return Emit(MakeReturn(), position);
-        case Keyword::If: return CompileIf(position);
-        case Keyword::For: return CompileFor(position);
-        case Keyword::Next: return CompileNext(position);
-        case Keyword::End: return Emit(MakeEnd(), position);
-        case Keyword::Stop: return Emit(MakeStop(), position);
-        case Keyword::Rem: return;
-        case Keyword::Dim: return CompileDim(position);
-        case Keyword::On: return CompileOn(position);
-        case Keyword::Data: return CollectData(first.text);
-        case Keyword::Read: return Emit(MakeRead(TargetList()), position);
+        case Keyword::Return:
+            return Emit(MakeReturn(), position);
+        case Keyword::If:
+            return CompileIf(position);
+        case Keyword::For:
+            return CompileFor(position);
+        case Keyword::Next:
+            return CompileNext(position);
+        case Keyword::End:
+            return Emit(MakeEnd(), position);
+        case Keyword::Stop:
+            return Emit(MakeStop(), position);
+        case Keyword::Rem:
+            return;
+        case Keyword::Dim:
+            return CompileDim(position);
+        case Keyword::On:
+            return CompileOn(position);
+        case Keyword::Data:
+            return CollectData(first.text);
+        case Keyword::Read:
+            return Emit(MakeRead(TargetList()), position);
         case Keyword::Restore: {
             int line = -1;
             if (Peek().kind == TokenKind::Number) line = static_cast<int>(Take().number);
             return Emit(MakeRestore(line), position);
         }
-        case Keyword::Def: return CompileDef(position);
+        case Keyword::Def:
+            return CompileDef(position);
         case Keyword::Poke: {
             NumPtr address = NumberExpression();
             ExpectSymbol(",");
             return Emit(MakePoke(std::move(address), NumberExpression()), position);
         }
-        case Keyword::Randomize: return Emit(MakeRandomize(), position);
-        default: m_pos--; Error();
+        case Keyword::Randomize:
+            return Emit(MakeRandomize(), position);
+        default:
+            m_pos--;
+            Error();
         }
     }
 
@@ -172,7 +191,8 @@ private:
         if (IsSymbol("(")) {
             target.isArray = true;
             target.indices = Indices();
-            target.slot = SlotOf(target.isString ? m_symbols.stringArrays : m_symbols.numberArrays, name);
+            target.slot =
+                SlotOf(target.isString ? m_symbols.stringArrays : m_symbols.numberArrays, name);
         } else {
             target.slot = SlotOf(target.isString ? m_symbols.strings : m_symbols.numbers, name);
         }
@@ -197,7 +217,8 @@ private:
                 return Emit(MakeLetString(target.slot, std::move(value.text)), position);
             return Emit(MakeLetNumber(target.slot, std::move(value.number)), position);
         }
-        Emit(MakeLetTarget(std::move(target), std::move(value.number), std::move(value.text)), position);
+        Emit(MakeLetTarget(std::move(target), std::move(value.number), std::move(value.text)),
+             position);
     }
 
     bool AtPrintEnd() const { return AtEnd() || IsSymbol(":") || IsKeyword(Keyword::Else); }
@@ -231,7 +252,8 @@ private:
             if (item.kind == PrintItem::Nothing && item.after == kPrintStay) continue;
             items.push_back(std::move(item));
         }
-        if (!items.empty() || m_tokens[m_pos - 1].kind != TokenKind::Symbol || m_tokens[m_pos - 1].text != ";")
+        if (!items.empty() || m_tokens[m_pos - 1].kind != TokenKind::Symbol ||
+            m_tokens[m_pos - 1].text != ";")
             Emit(MakePrint(std::move(items)), position);
     }
 
@@ -302,7 +324,8 @@ private:
             const std::string name = SignificantName(Take().text);
             DimItem item;
             item.isString = name.back() == '$';
-            item.slot = SlotOf(item.isString ? m_symbols.stringArrays : m_symbols.numberArrays, name);
+            item.slot =
+                SlotOf(item.isString ? m_symbols.stringArrays : m_symbols.numberArrays, name);
             if (!IsSymbol("(")) Error();
             item.bounds = Indices();
             items.push_back(std::move(item));
@@ -342,7 +365,8 @@ private:
             if (!wasQuoted) {
                 const std::size_t first = value.find_first_not_of(' ');
                 const std::size_t last = value.find_last_not_of(' ');
-                value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+                value = first == std::string::npos ? std::string()
+                                                   : value.substr(first, last - first + 1);
             }
             m_data->push_back({value, wasQuoted, m_line});
             current.clear();
@@ -411,14 +435,16 @@ private:
         if (++m_depth > kMaxNesting) Error(BasicErrorCode::FormulaTooComplex);
         Operand left = AndLevel();
         while (TakeKeyword(Keyword::Or))
-            left = Numeric(MakeBinary(BinaryOp::Or, AsNumber(std::move(left)), AsNumber(AndLevel())));
+            left =
+                Numeric(MakeBinary(BinaryOp::Or, AsNumber(std::move(left)), AsNumber(AndLevel())));
         --m_depth;
         return left;
     }
     Operand AndLevel() {
         Operand left = NotLevel();
         while (TakeKeyword(Keyword::And))
-            left = Numeric(MakeBinary(BinaryOp::And, AsNumber(std::move(left)), AsNumber(NotLevel())));
+            left =
+                Numeric(MakeBinary(BinaryOp::And, AsNumber(std::move(left)), AsNumber(NotLevel())));
         return left;
     }
     Operand NotLevel() {
@@ -468,10 +494,12 @@ private:
                     joined.text = MakeConcat(std::move(left.text), std::move(right.text));
                     left = std::move(joined);
                 } else {
-                    left = Numeric(MakeBinary(BinaryOp::Add, std::move(left.number), std::move(right.number)));
+                    left = Numeric(
+                        MakeBinary(BinaryOp::Add, std::move(left.number), std::move(right.number)));
                 }
             } else if (TakeSymbol("-")) {
-                left = Numeric(MakeBinary(BinaryOp::Sub, AsNumber(std::move(left)), AsNumber(Product())));
+                left = Numeric(
+                    MakeBinary(BinaryOp::Sub, AsNumber(std::move(left)), AsNumber(Product())));
             } else {
                 return left;
             }
@@ -481,9 +509,11 @@ private:
         Operand left = Unary();
         for (;;) {
             if (TakeSymbol("*"))
-                left = Numeric(MakeBinary(BinaryOp::Mul, AsNumber(std::move(left)), AsNumber(Unary())));
+                left = Numeric(
+                    MakeBinary(BinaryOp::Mul, AsNumber(std::move(left)), AsNumber(Unary())));
             else if (TakeSymbol("/"))
-                left = Numeric(MakeBinary(BinaryOp::Div, AsNumber(std::move(left)), AsNumber(Unary())));
+                left = Numeric(
+                    MakeBinary(BinaryOp::Div, AsNumber(std::move(left)), AsNumber(Unary())));
             else
                 return left;
         }
@@ -512,7 +542,8 @@ private:
                 exponent = MakeNegate(AsNumber(Primary()));
             else
                 exponent = AsNumber(Primary());
-            left = Numeric(MakeBinary(BinaryOp::Pow, AsNumber(std::move(left)), std::move(exponent)));
+            left =
+                Numeric(MakeBinary(BinaryOp::Pow, AsNumber(std::move(left)), std::move(exponent)));
         }
         return left;
     }
@@ -546,9 +577,11 @@ private:
         if (IsSymbol("(")) {
             std::vector<NumPtr> indices = Indices();
             if (isString)
-                operand.text = MakeStrArrayElement(SlotOf(m_symbols.stringArrays, name), std::move(indices));
+                operand.text =
+                    MakeStrArrayElement(SlotOf(m_symbols.stringArrays, name), std::move(indices));
             else
-                operand.number = MakeNumArrayElement(SlotOf(m_symbols.numberArrays, name), std::move(indices));
+                operand.number =
+                    MakeNumArrayElement(SlotOf(m_symbols.numberArrays, name), std::move(indices));
         } else if (isString) {
             operand.text = MakeStrVar(SlotOf(m_symbols.strings, name));
         } else {
@@ -613,7 +646,8 @@ private:
             ExpectSymbol("(");
             NumPtr argument = NumberExpression();
             ExpectSymbol(")");
-            operand.text = keyword == Keyword::ChrS ? MakeChr(std::move(argument)) : MakeStr(std::move(argument));
+            operand.text = keyword == Keyword::ChrS ? MakeChr(std::move(argument))
+                                                    : MakeStr(std::move(argument));
             return operand;
         }
         case Keyword::Fn: {
@@ -628,7 +662,9 @@ private:
             }
             return Numeric(MakeFnCall(slot, std::move(arguments)));
         }
-        default: m_pos--; Error();
+        default:
+            m_pos--;
+            Error();
         }
     }
 
@@ -661,7 +697,8 @@ void ResolveTargets(const CompiledProgram& program, const std::vector<LineTarget
 } // namespace
 
 int CompiledProgram::StatementOfLine(int line) const {
-    const auto found = std::lower_bound(lineStarts.begin(), lineStarts.end(), std::make_pair(line, -1));
+    const auto found =
+        std::lower_bound(lineStarts.begin(), lineStarts.end(), std::make_pair(line, -1));
     if (found == lineStarts.end() || found->first != line) return -1;
     return found->second;
 }
@@ -682,7 +719,8 @@ CompiledProgram CompileProgram(const ProgramStore& store, SymbolTable& symbols) 
         program.lineStarts.emplace_back(number, static_cast<int>(start));
         try {
             const std::vector<Token> tokens = Tokenize(text);
-            LineCompiler compiler(tokens, number, symbols, program.statements, fixups, &program.data, 0);
+            LineCompiler compiler(tokens, number, symbols, program.statements, fixups,
+                                  &program.data, 0);
             compiler.CompileLine();
         } catch (const BasicError& error) {
             // The line is kept as one statement that raises its error there.

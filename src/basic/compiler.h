@@ -14,7 +14,7 @@ struct SymbolTable {
 };
 
 struct CompiledProgram {
-    std::vector<StatementPtr> statements; // the program, then an End
+    std::vector<StatementPtr> statements;        // the program, then an End
     std::vector<std::pair<int, int>> lineStarts; // line number, first statement
     std::vector<Machine::DataItem> data;
     unsigned version = 0;

@@ -63,8 +63,7 @@ private:
     NumPtr m_operand;
 };
 
-template <BinaryOp Op>
-class Binary final : public NumExpr {
+template <BinaryOp Op> class Binary final : public NumExpr {
 public:
     Binary(NumPtr left, NumPtr right) : m_left(std::move(left)), m_right(std::move(right)) {}
     double Eval(Machine& m) const override {
@@ -105,13 +104,20 @@ public:
     double Eval(Machine& m) const override {
         const int c = m_left->Eval(m).compare(m_right->Eval(m));
         switch (m_op) {
-        case BinaryOp::Eq: return Truth(c == 0);
-        case BinaryOp::Ne: return Truth(c != 0);
-        case BinaryOp::Lt: return Truth(c < 0);
-        case BinaryOp::Gt: return Truth(c > 0);
-        case BinaryOp::Le: return Truth(c <= 0);
-        case BinaryOp::Ge: return Truth(c >= 0);
-        default: Fail(BasicErrorCode::TypeMismatch);
+        case BinaryOp::Eq:
+            return Truth(c == 0);
+        case BinaryOp::Ne:
+            return Truth(c != 0);
+        case BinaryOp::Lt:
+            return Truth(c < 0);
+        case BinaryOp::Gt:
+            return Truth(c > 0);
+        case BinaryOp::Le:
+            return Truth(c <= 0);
+        case BinaryOp::Ge:
+            return Truth(c >= 0);
+        default:
+            Fail(BasicErrorCode::TypeMismatch);
         }
     }
 
@@ -128,9 +134,12 @@ public:
     double Eval(Machine& m) const override {
         const double x = m_argument->Eval(m);
         switch (m_function) {
-        case NumFunction::Int: return std::floor(x);
-        case NumFunction::Abs: return std::fabs(x);
-        case NumFunction::Sgn: return x > 0 ? 1 : (x < 0 ? -1 : 0);
+        case NumFunction::Int:
+            return std::floor(x);
+        case NumFunction::Abs:
+            return std::fabs(x);
+        case NumFunction::Sgn:
+            return x > 0 ? 1 : (x < 0 ? -1 : 0);
         case NumFunction::Sqr:
             if (x < 0) Fail(BasicErrorCode::IllegalQuantity);
             return std::sqrt(x);
@@ -138,14 +147,19 @@ public:
             if (x < 0) SeedRandom(m, static_cast<uint64_t>(std::fabs(x) * 1000003.0) + 1);
             if (x == 0) return m.lastRnd;
             return m.lastRnd = NextRandom(m);
-        case NumFunction::Sin: return std::sin(x);
-        case NumFunction::Cos: return std::cos(x);
-        case NumFunction::Tan: return CheckedNumber(std::tan(x));
-        case NumFunction::Atn: return std::atan(x);
+        case NumFunction::Sin:
+            return std::sin(x);
+        case NumFunction::Cos:
+            return std::cos(x);
+        case NumFunction::Tan:
+            return CheckedNumber(std::tan(x));
+        case NumFunction::Atn:
+            return std::atan(x);
         case NumFunction::Log:
             if (x <= 0) Fail(BasicErrorCode::IllegalQuantity);
             return std::log(x);
-        case NumFunction::Exp: return CheckedNumber(std::exp(x));
+        case NumFunction::Exp:
+            return CheckedNumber(std::exp(x));
         case NumFunction::Peek: {
             const int address = ToIndex(x);
             if (address < 0 || static_cast<std::size_t>(address) >= m.ram.size())
@@ -161,8 +175,7 @@ private:
     NumPtr m_argument;
 };
 
-template <class F>
-class StrToNum final : public NumExpr {
+template <class F> class StrToNum final : public NumExpr {
 public:
     StrToNum(StrPtr argument, F f) : m_argument(std::move(argument)), m_f(f) {}
     double Eval(Machine& m) const override { return m_f(m_argument->Eval(m)); }
@@ -171,14 +184,14 @@ private:
     StrPtr m_argument;
     F m_f;
 };
-template <class F>
-NumPtr MakeStrToNum(StrPtr argument, F f) {
+template <class F> NumPtr MakeStrToNum(StrPtr argument, F f) {
     return std::make_unique<StrToNum<F>>(std::move(argument), f);
 }
 
 class FnCall final : public NumExpr {
 public:
-    FnCall(int slot, std::vector<NumPtr> arguments) : m_slot(slot), m_arguments(std::move(arguments)) {}
+    FnCall(int slot, std::vector<NumPtr> arguments)
+        : m_slot(slot), m_arguments(std::move(arguments)) {}
     double Eval(Machine& m) const override {
         const DefinedFunction& function = m.functions[m_slot];
         if (!function.defined) Fail(BasicErrorCode::UndefinedFunction);
@@ -274,8 +287,10 @@ public:
         std::string text = m_text->Eval(m);
         const std::size_t a = Count(m_a->Eval(m));
         switch (m_kind) {
-        case Left: return text.substr(0, a);
-        case Right: return a >= text.size() ? text : text.substr(text.size() - a);
+        case Left:
+            return text.substr(0, a);
+        case Right:
+            return a >= text.size() ? text : text.substr(text.size() - a);
         case Mid: {
             if (a < 1) Fail(BasicErrorCode::IllegalQuantity);
             const std::size_t n = m_b ? Count(m_b->Eval(m)) : std::string::npos;
@@ -316,7 +331,8 @@ private:
 
 // The flat position of an element; makes the array when it is first used.
 template <class T>
-T& Element(Machine& m, std::vector<Array<T>>& arrays, int slot, const std::vector<NumPtr>& indices) {
+T& Element(Machine& m, std::vector<Array<T>>& arrays, int slot,
+           const std::vector<NumPtr>& indices) {
     Array<T>& array = arrays[slot];
     if (array.bounds.empty()) {
         const std::vector<int> bounds(indices.size(), 10);
@@ -335,13 +351,15 @@ T& Element(Machine& m, std::vector<Array<T>>& arrays, int slot, const std::vecto
         const double value = indices[d]->Eval(m);
         if (!(value >= 0 && value < static_cast<double>(array.bounds[d]) + 1))
             Fail(BasicErrorCode::BadSubscript);
-        flat = flat * (static_cast<std::size_t>(array.bounds[d]) + 1) + static_cast<std::size_t>(value);
+        flat = flat * (static_cast<std::size_t>(array.bounds[d]) + 1) +
+               static_cast<std::size_t>(value);
     }
     return array.data[flat];
 }
 
 template <class T>
-void Dimension(Machine& m, std::vector<Array<T>>& arrays, int slot, const std::vector<int>& bounds) {
+void Dimension(Machine& m, std::vector<Array<T>>& arrays, int slot,
+               const std::vector<int>& bounds) {
     Array<T>& array = arrays[slot];
     if (!array.bounds.empty()) Fail(BasicErrorCode::RedimensionedArray);
     std::size_t count = 1;
@@ -388,19 +406,32 @@ NumPtr MakeNot(NumPtr operand) {
 
 NumPtr MakeBinary(BinaryOp op, NumPtr l, NumPtr r) {
     switch (op) {
-    case BinaryOp::Add: return std::make_unique<Binary<BinaryOp::Add>>(std::move(l), std::move(r));
-    case BinaryOp::Sub: return std::make_unique<Binary<BinaryOp::Sub>>(std::move(l), std::move(r));
-    case BinaryOp::Mul: return std::make_unique<Binary<BinaryOp::Mul>>(std::move(l), std::move(r));
-    case BinaryOp::Div: return std::make_unique<Binary<BinaryOp::Div>>(std::move(l), std::move(r));
-    case BinaryOp::Pow: return std::make_unique<Binary<BinaryOp::Pow>>(std::move(l), std::move(r));
-    case BinaryOp::Eq: return std::make_unique<Binary<BinaryOp::Eq>>(std::move(l), std::move(r));
-    case BinaryOp::Ne: return std::make_unique<Binary<BinaryOp::Ne>>(std::move(l), std::move(r));
-    case BinaryOp::Lt: return std::make_unique<Binary<BinaryOp::Lt>>(std::move(l), std::move(r));
-    case BinaryOp::Gt: return std::make_unique<Binary<BinaryOp::Gt>>(std::move(l), std::move(r));
-    case BinaryOp::Le: return std::make_unique<Binary<BinaryOp::Le>>(std::move(l), std::move(r));
-    case BinaryOp::Ge: return std::make_unique<Binary<BinaryOp::Ge>>(std::move(l), std::move(r));
-    case BinaryOp::And: return std::make_unique<Binary<BinaryOp::And>>(std::move(l), std::move(r));
-    case BinaryOp::Or: return std::make_unique<Binary<BinaryOp::Or>>(std::move(l), std::move(r));
+    case BinaryOp::Add:
+        return std::make_unique<Binary<BinaryOp::Add>>(std::move(l), std::move(r));
+    case BinaryOp::Sub:
+        return std::make_unique<Binary<BinaryOp::Sub>>(std::move(l), std::move(r));
+    case BinaryOp::Mul:
+        return std::make_unique<Binary<BinaryOp::Mul>>(std::move(l), std::move(r));
+    case BinaryOp::Div:
+        return std::make_unique<Binary<BinaryOp::Div>>(std::move(l), std::move(r));
+    case BinaryOp::Pow:
+        return std::make_unique<Binary<BinaryOp::Pow>>(std::move(l), std::move(r));
+    case BinaryOp::Eq:
+        return std::make_unique<Binary<BinaryOp::Eq>>(std::move(l), std::move(r));
+    case BinaryOp::Ne:
+        return std::make_unique<Binary<BinaryOp::Ne>>(std::move(l), std::move(r));
+    case BinaryOp::Lt:
+        return std::make_unique<Binary<BinaryOp::Lt>>(std::move(l), std::move(r));
+    case BinaryOp::Gt:
+        return std::make_unique<Binary<BinaryOp::Gt>>(std::move(l), std::move(r));
+    case BinaryOp::Le:
+        return std::make_unique<Binary<BinaryOp::Le>>(std::move(l), std::move(r));
+    case BinaryOp::Ge:
+        return std::make_unique<Binary<BinaryOp::Ge>>(std::move(l), std::move(r));
+    case BinaryOp::And:
+        return std::make_unique<Binary<BinaryOp::And>>(std::move(l), std::move(r));
+    case BinaryOp::Or:
+        return std::make_unique<Binary<BinaryOp::Or>>(std::move(l), std::move(r));
     }
     return nullptr;
 }
@@ -443,7 +474,8 @@ StrPtr MakeLeft(StrPtr text, NumPtr count) {
     return std::make_unique<Substring>(Substring::Left, std::move(text), std::move(count), nullptr);
 }
 StrPtr MakeRight(StrPtr text, NumPtr count) {
-    return std::make_unique<Substring>(Substring::Right, std::move(text), std::move(count), nullptr);
+    return std::make_unique<Substring>(Substring::Right, std::move(text), std::move(count),
+                                       nullptr);
 }
 StrPtr MakeMid(StrPtr text, NumPtr start, NumPtr count) {
     return std::make_unique<Substring>(Substring::Mid, std::move(text), std::move(start),

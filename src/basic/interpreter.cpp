@@ -153,7 +153,8 @@ RunOutcome Interpreter::Execute(int from) {
         outcome.kind = RunOutcome::Failed;
         outcome.error = error.code;
         outcome.line = error.line >= 0 ? error.line : (current ? current->line : -1);
-        outcome.position = error.position >= 0 ? error.position : (current ? current->position : -1);
+        outcome.position =
+            error.position >= 0 ? error.position : (current ? current->position : -1);
         if (error.line >= 0 && error.line != (current ? current->line : -1)) outcome.position = 0;
         m_lastErrorLine = outcome.line;
         m_lastErrorPosition = outcome.position;

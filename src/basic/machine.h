@@ -40,8 +40,7 @@ public:
     int position = 0; // where it starts in the line's text
 };
 
-template <class T>
-struct Array {
+template <class T> struct Array {
     std::vector<int> bounds; // the highest index of each dimension; empty until made
     std::vector<T> data;
 };

@@ -122,7 +122,8 @@ const std::string* ProgramStore::Line(int number) const {
 
 int ProgramStore::Delete(const LineRange& range) {
     int count = 0;
-    for (auto it = m_lines.lower_bound(range.first); it != m_lines.end() && it->first <= range.last;) {
+    for (auto it = m_lines.lower_bound(range.first);
+         it != m_lines.end() && it->first <= range.last;) {
         it = m_lines.erase(it);
         ++count;
     }

@@ -20,7 +20,8 @@ void Target::Assign(Machine& m, std::string value) const {
 }
 
 uint64_t ClockSeedForRnd() {
-    return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return static_cast<uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 namespace {
@@ -75,7 +76,9 @@ public:
             case PrintItem::Number:
                 m.console->PrintNumber(PrintedNumber(item.number->Eval(m)), item.after);
                 break;
-            case PrintItem::Text: m.console->PrintText(item.text->Eval(m), item.after); break;
+            case PrintItem::Text:
+                m.console->PrintText(item.text->Eval(m), item.after);
+                break;
             case PrintItem::Tab: {
                 const int column = ToIndex(item.number->Eval(m));
                 if (column < 0 || column > 255) Fail(BasicErrorCode::IllegalQuantity);
@@ -91,7 +94,9 @@ public:
                 if (item.after != kPrintStay) m.console->PrintText("", item.after);
                 break;
             }
-            case PrintItem::Nothing: m.console->PrintText("", item.after); break;
+            case PrintItem::Nothing:
+                m.console->PrintText("", item.after);
+                break;
             }
         }
     }
@@ -231,7 +236,8 @@ public:
 class For final : public Statement {
 public:
     For(int slot, NumPtr from, NumPtr limit, NumPtr step)
-        : m_slot(slot), m_from(std::move(from)), m_limit(std::move(limit)), m_step(std::move(step)) {}
+        : m_slot(slot), m_from(std::move(from)), m_limit(std::move(limit)),
+          m_step(std::move(step)) {}
     void Exec(Machine& m) const override {
         m.numbers[m_slot] = m_from->Eval(m);
         const double limit = m_limit->Eval(m);
@@ -325,7 +331,8 @@ private:
 class On final : public Statement {
 public:
     On(NumPtr selector, bool gosub, int count)
-        : m_selector(std::move(selector)), m_gosub(gosub), targets(static_cast<std::size_t>(count)) {}
+        : m_selector(std::move(selector)), m_gosub(gosub),
+          targets(static_cast<std::size_t>(count)) {}
     void Exec(Machine& m) const override {
         const double value = std::floor(m_selector->Eval(m));
         // Out of range: on with the next statement.
@@ -410,7 +417,8 @@ public:
     void Exec(Machine& m) const override {
         const int address = ToIndex(m_address->Eval(m));
         const int value = ToIndex(m_value->Eval(m));
-        if (address < 0 || static_cast<std::size_t>(address) >= m.ram.size() || value < 0 || value > 255)
+        if (address < 0 || static_cast<std::size_t>(address) >= m.ram.size() || value < 0 ||
+            value > 255)
             Fail(BasicErrorCode::IllegalQuantity);
         m.ram[static_cast<std::size_t>(address)] = static_cast<uint8_t>(value);
     }

@@ -94,15 +94,22 @@ int RunBasicFile(const char* path, std::FILE* in, std::FILE* out, std::FILE* err
     Interpreter interpreter(console, ram);
     const int skipped = interpreter.Program().FromText(Utf8ToDevice(text));
     if (skipped > 0)
-        std::fprintf(err, "veltrabasic-run: %s: %d line(s) without a line number skipped\n", path, skipped);
+        std::fprintf(err, "veltrabasic-run: %s: %d line(s) without a line number skipped\n", path,
+                     skipped);
     const RunOutcome outcome = interpreter.Run();
     std::fflush(out);
     switch (outcome.kind) {
-    case RunOutcome::Ended: return 0;
+    case RunOutcome::Ended:
+        return 0;
     case RunOutcome::Stopped:
-    case RunOutcome::Broken: Report(err, BasicBreakMessage(outcome.line)); return 0;
-    case RunOutcome::Failed: Report(err, BasicErrorMessage(outcome.error, outcome.line)); return 1;
-    case RunOutcome::InputEnded: return 2;
+    case RunOutcome::Broken:
+        Report(err, BasicBreakMessage(outcome.line));
+        return 0;
+    case RunOutcome::Failed:
+        Report(err, BasicErrorMessage(outcome.error, outcome.line));
+        return 1;
+    case RunOutcome::InputEnded:
+        return 2;
     }
     return 1;
 }

@@ -54,25 +54,34 @@ const char* const k_czech[] = {
     "Prosím přepiš",                                                             // 44
     "U&končit program",                                                          // 45
     "&Braillská klávesnice",                                                     // 46
-    "%1 na řádku %2", // 47
-    "Přerušeno", // 48
-    "Chyba syntaxe", // 49
-    "Neexistující číslo řádku", // 50
-    "RETURN bez GOSUB", // 51
-    "NEXT bez FOR", // 52
-    "Došla data", // 53
-    "Nepřípustná hodnota", // 54
-    "Přetečení", // 55
-    "Nedostatek paměti", // 56
-    "Chybný index", // 57
-    "Pole už má rozměr", // 58
-    "Dělení nulou", // 59
-    "Nesouhlasí typ", // 60
-    "Příliš dlouhý řetězec", // 61
-    "Příliš složitý výraz", // 62
-    "Nedefinovaná funkce", // 63
-    "Nelze pokračovat", // 64
-    "Nelze zadat přímo", // 65
+    "%1 na řádku %2",                                                            // 47
+    "Přerušeno",                                                                 // 48
+    "Chyba syntaxe",                                                             // 49
+    "Neexistující číslo řádku",                                                  // 50
+    "RETURN bez GOSUB",                                                          // 51
+    "NEXT bez FOR",                                                              // 52
+    "Došla data",                                                                // 53
+    "Nepřípustná hodnota",                                                       // 54
+    "Přetečení",                                                                 // 55
+    "Nedostatek paměti",                                                         // 56
+    "Chybný index",                                                              // 57
+    "Pole už má rozměr",                                                         // 58
+    "Dělení nulou",                                                              // 59
+    "Nesouhlasí typ",                                                            // 60
+    "Příliš dlouhý řetězec",                                                     // 61
+    "Příliš složitý výraz",                                                      // 62
+    "Nedefinovaná funkce",                                                       // 63
+    "Nelze pokračovat",                                                          // 64
+    "Nelze zadat přímo",                                                         // 65
+    "&BASIC",                                                                    // 66
+    "řádek %1 nahrazen",                                                         // 67
+    "řádek %1 smazán",                                                           // 68
+    "řádek %1 neexistuje",                                                       // 69
+    "Chybný název souboru",                                                      // 70
+    "uloženo",                                                                   // 71
+    "nahráno",                                                                   // 72
+    "žádné programy",                                                            // 73
+    "smazané řádky: %1",                                                         // 74
 };
 
 const char* const k_english[] = {
@@ -123,25 +132,34 @@ const char* const k_english[] = {
     "Please retype",                                                                   // 44
     "E&xit program",                                                                   // 45
     "&Braille keyboard",                                                               // 46
-    "%1 in %2", // 47
-    "Break", // 48
-    "Syntax error", // 49
-    "Undefined line number", // 50
-    "RETURN without GOSUB", // 51
-    "NEXT without FOR", // 52
-    "Out of data", // 53
-    "Illegal quantity", // 54
-    "Overflow", // 55
-    "Out of memory", // 56
-    "Bad subscript", // 57
-    "Redimensioned array", // 58
-    "Division by zero", // 59
-    "Type mismatch", // 60
-    "String too long", // 61
-    "Formula too complex", // 62
-    "Undefined function", // 63
-    "Can't continue", // 64
-    "Illegal direct", // 65
+    "%1 in %2",                                                                        // 47
+    "Break",                                                                           // 48
+    "Syntax error",                                                                    // 49
+    "Undefined line number",                                                           // 50
+    "RETURN without GOSUB",                                                            // 51
+    "NEXT without FOR",                                                                // 52
+    "Out of data",                                                                     // 53
+    "Illegal quantity",                                                                // 54
+    "Overflow",                                                                        // 55
+    "Out of memory",                                                                   // 56
+    "Bad subscript",                                                                   // 57
+    "Redimensioned array",                                                             // 58
+    "Division by zero",                                                                // 59
+    "Type mismatch",                                                                   // 60
+    "String too long",                                                                 // 61
+    "Formula too complex",                                                             // 62
+    "Undefined function",                                                              // 63
+    "Can't continue",                                                                  // 64
+    "Illegal direct",                                                                  // 65
+    "&BASIC",                                                                          // 66
+    "line %1 replaced",                                                                // 67
+    "line %1 deleted",                                                                 // 68
+    "no line %1",                                                                      // 69
+    "Bad file name",                                                                   // 70
+    "saved",                                                                           // 71
+    "loaded",                                                                          // 72
+    "no programs",                                                                     // 73
+    "lines deleted: %1",                                                               // 74
 };
 
 const char* const k_slovak[] = {
@@ -192,25 +210,34 @@ const char* const k_slovak[] = {
     "Prosím prepíš",                                                                // 44
     "U&končiť program",                                                             // 45
     "&Braillská klávesnica",                                                        // 46
-    "%1 na riadku %2", // 47
-    "Prerušené", // 48
-    "Chyba syntaxe", // 49
-    "Neexistujúce číslo riadku", // 50
-    "RETURN bez GOSUB", // 51
-    "NEXT bez FOR", // 52
-    "Došli dáta", // 53
-    "Neprípustná hodnota", // 54
-    "Pretečenie", // 55
-    "Nedostatok pamäte", // 56
-    "Chybný index", // 57
-    "Pole už má rozmer", // 58
-    "Delenie nulou", // 59
-    "Nesúhlasí typ", // 60
-    "Príliš dlhý reťazec", // 61
-    "Príliš zložitý výraz", // 62
-    "Nedefinovaná funkcia", // 63
-    "Nedá sa pokračovať", // 64
-    "Nedá sa zadať priamo", // 65
+    "%1 na riadku %2",                                                              // 47
+    "Prerušené",                                                                    // 48
+    "Chyba syntaxe",                                                                // 49
+    "Neexistujúce číslo riadku",                                                    // 50
+    "RETURN bez GOSUB",                                                             // 51
+    "NEXT bez FOR",                                                                 // 52
+    "Došli dáta",                                                                   // 53
+    "Neprípustná hodnota",                                                          // 54
+    "Pretečenie",                                                                   // 55
+    "Nedostatok pamäte",                                                            // 56
+    "Chybný index",                                                                 // 57
+    "Pole už má rozmer",                                                            // 58
+    "Delenie nulou",                                                                // 59
+    "Nesúhlasí typ",                                                                // 60
+    "Príliš dlhý reťazec",                                                          // 61
+    "Príliš zložitý výraz",                                                         // 62
+    "Nedefinovaná funkcia",                                                         // 63
+    "Nedá sa pokračovať",                                                           // 64
+    "Nedá sa zadať priamo",                                                         // 65
+    "&BASIC",                                                                       // 66
+    "riadok %1 nahradený",                                                          // 67
+    "riadok %1 zmazaný",                                                            // 68
+    "riadok %1 neexistuje",                                                         // 69
+    "Chybný názov súboru",                                                          // 70
+    "uložené",                                                                      // 71
+    "nahrané",                                                                      // 72
+    "žiadne programy",                                                              // 73
+    "zmazané riadky: %1",                                                           // 74
 };
 
 } // namespace

@@ -16,10 +16,7 @@ const QChar kComma = QLatin1Char(',');
 InputDialogAnswerer g_answerer;
 
 std::optional<QString> AskForLine() {
-    if (g_answerer) return g_answerer();
-    TForm2* dialog = InputDialog();
-    if (!dialog) throw std::logic_error("the input dialog does not exist");
-    return dialog->AskForLine();
+    return AskForInputLine();
 }
 
 // Takes the next value from pendinginput into the variable. Returns false
@@ -44,6 +41,13 @@ bool TakePendingValue(double& variable) {
     return converted;
 }
 } // namespace
+
+std::optional<QString> AskForInputLine(const QString& text, int caret) {
+    if (g_answerer) return g_answerer();
+    TForm2* dialog = InputDialog();
+    if (!dialog) throw std::logic_error("the input dialog does not exist");
+    return dialog->AskForLine(text, caret);
+}
 
 void InputNumber(double& variable, uint8_t mode) {
     QString& pending = Runtime().pendinginput;

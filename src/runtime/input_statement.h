@@ -11,6 +11,11 @@
 // is used; the rest waits in pendinginput for a following mode-1 INPUT.
 void InputNumber(double& variable, uint8_t mode);
 
+// Shows the input dialog (holding `text`, the caret at `caret`) and returns
+// the typed line, or nothing when it was closed without OK; answered by the
+// tests' answerer where one is set.
+std::optional<QString> AskForInputLine(const QString& text = QString(), int caret = 0);
+
 // Shows the input dialog and returns the typed line, or nothing when the
 // dialog was closed without OK. Tests answer here instead of a person; an
 // empty function returns to the real dialog.

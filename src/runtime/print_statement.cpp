@@ -50,10 +50,20 @@ void PrintText(const QString& text, uint8_t mode) {
 }
 
 void PrintNumber(uint8_t mode, double value) {
-    const QString text = NumberText(value);
+    PrintNumberText(mode, NumberText(value));
+}
+
+void PrintNumberText(uint8_t mode, const QString& text) {
     Runtime().printmode = mode;
     WriteAtCursor(text);
     SpeakAndWait(text);
+}
+
+void MoveCursorToColumn(int column) {
+    const int now = Runtime().scrcursor.GetColumn();
+    if (column <= now) return;
+    Runtime().printmode = 1;
+    WriteAtCursor(QString(column - now, QLatin1Char(' ')));
 }
 
 void SetPauseFunctionForTesting(PauseFunction pause) {

@@ -11,6 +11,12 @@
 void PrintText(const QString& text, uint8_t mode);
 // The number in its text form, written and spoken whole.
 void PrintNumber(uint8_t mode, double value);
+// A number already in its text form (BASIC programs print their own), written
+// and spoken whole like PrintNumber, without the punctuation pauses.
+void PrintNumberText(uint8_t mode, const QString& text);
+// Blanks up to the column (0-based) of the cursor's row, written but not
+// spoken (TAB); nothing when the cursor is already there or beyond.
+void MoveCursorToColumn(int column);
 
 // How long a leading punctuation mark pauses.
 constexpr int kPunctuationPauseMs = 300;

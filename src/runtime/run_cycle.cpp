@@ -55,6 +55,9 @@ void ResetRuntime() {
 bool ProgramStarted() {
     return g_programstarted;
 }
+void MarkProgramStarted() {
+    g_programstarted = true;
+}
 void SetProgramStartedForTesting() {
     g_programstarted = true;
 }

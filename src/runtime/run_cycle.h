@@ -16,6 +16,8 @@ void ResetRuntime();
 // Whether Start has been chosen since the program started (the screen review
 // opens from the main window only after that).
 bool ProgramStarted();
+// Sets the flag as Start does; the BASIC mode unlocks the review the same way.
+void MarkProgramStarted();
 void ResetProgramStarted();
 // Sets the flag as a first Start would (tests of what it unlocks).
 void SetProgramStartedForTesting();

@@ -95,7 +95,12 @@ void TForm2::FormCreate() {
 }
 
 std::optional<QString> TForm2::AskForLine() {
-    inputedit->clear();
+    return AskForLine(QString(), 0);
+}
+
+std::optional<QString> TForm2::AskForLine(const QString& text, int caret) {
+    inputedit->setText(text);
+    inputedit->setCursorPosition(caret);
     inputedit->setFocus();
     m_altPressedLast = false;
     if (exec() != QDialog::Accepted) return std::nullopt;

@@ -21,6 +21,9 @@ public:
     // Empties the edit box, puts the focus there and shows the dialog
     // modally. The typed line after OK; nothing when closed otherwise.
     std::optional<QString> AskForLine();
+    // The same, with the edit box holding `text` and the caret at `caret`
+    // (a line to change).
+    std::optional<QString> AskForLine(const QString& text, int caret);
 
     // Focus entering a control (not the window being re-activated).
     void inputeditEnter();

@@ -1,5 +1,6 @@
 #include "shell/tform1.h"
 
+#include "basic/basic_strings.h"
 #include "foundation/guard.h"
 #include "foundation/ini_file.h"
 #include "foundation/ram_image.h"
@@ -24,6 +25,7 @@
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_menu.h"
+#include "windows/basic_mode.h"
 #include "windows/program_icon.h"
 #include "windows/taboutbox.h"
 #include "windows/tform3.h"
@@ -109,6 +111,8 @@ void TForm1::BuildMenu() {
     Programmenu->setObjectName(QStringLiteral("Programmenu"));
     Startsubmenu = item(Programmenu, "Startsubmenu", QKeySequence(Qt::CTRL | Qt::Key_S),
                         &TForm1::StartsubmenuClick);
+    basicsubmenu = item(Programmenu, "basicsubmenu", QKeySequence(Qt::CTRL | Qt::Key_R),
+                        &TForm1::basicsubmenuClick);
     exitsubmenu = item(Programmenu, "exitsubmenu", QKeySequence(), &TForm1::exitsubmenuClick);
 
     settingsmenu = menuBar()->addMenu(QString());
@@ -134,6 +138,7 @@ void TForm1::SetCaptions() {
     const QString more = QStringLiteral("...");
     Programmenu->setTitle(Str(2));
     Startsubmenu->setText(Str(3));
+    basicsubmenu->setText(Str(basic_text::kMenuItem));
     exitsubmenu->setText(Str(33));
     settingsmenu->setTitle(Str(4));
     Voicesubmenu->setText(Str(38) + more);
@@ -207,9 +212,14 @@ void TForm1::StartsubmenuClick() {
     RunStartCommand(*this);
 }
 
+void TForm1::basicsubmenuClick() {
+    RunBasicMode(*this);
+}
+
 // Exit and the braille keyboard switch stay usable during a run.
 void TForm1::SetRunMenuEnabled(bool enabled) {
     Startsubmenu->setEnabled(enabled);
+    basicsubmenu->setEnabled(enabled);
     soundssubmenu->setEnabled(enabled);
     environmentsubmenu->setEnabled(enabled);
     Voicesubmenu->setEnabled(enabled);

@@ -25,6 +25,7 @@ public:
 
     // Menu commands.
     void StartsubmenuClick();
+    void basicsubmenuClick();
     void exitsubmenuClick();
     void braillekeyboarditemClick();
     void usesapi5submenuClick();
@@ -52,6 +53,7 @@ public:
     QPlainTextEdit* printmemo = nullptr;
     QMenu* Programmenu = nullptr;
     QAction* Startsubmenu = nullptr;
+    QAction* basicsubmenu = nullptr;
     QAction* exitsubmenu = nullptr;
     QMenu* settingsmenu = nullptr;
     QAction* braillekeyboarditem = nullptr;

@@ -1,0 +1,247 @@
+#include "windows/basic_mode.h"
+
+#include "basic/basic_errors.h"
+#include "basic/basic_strings.h"
+#include "basic/interpreter.h"
+#include "basic/mode_command.h"
+#include "foundation/atomic_file.h"
+#include "foundation/cp1250.h"
+#include "foundation/errors.h"
+#include "foundation/guard.h"
+#include "foundation/ram_image.h"
+#include "foundation/resource_localizer.h"
+#include "runtime/input_statement.h"
+#include "runtime/print_statement.h"
+#include "runtime/run_cycle.h"
+#include "runtime/run_host.h"
+#include "speech/sound_cues.h"
+#include "speech/voice_preparation.h"
+#include "windows/window_console.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+namespace {
+// The click that confirms a stored line: short, no words, so typing a
+// program stays quick.
+constexpr double kStoredLineClick = 1;
+
+struct Session {
+    WindowConsole console;
+    Interpreter interpreter{console, std::span<uint8_t>(RamImage().data(), RamImage().size())};
+};
+std::unique_ptr<Session> g_session;
+PendingEdit g_pendingEdit;
+
+QString FromDevice(const std::string& text) {
+    return FromCp1250(QByteArray::fromStdString(text));
+}
+std::string ToDevice(const QString& text) {
+    QByteArray bytes = ToCp1250(text);
+    bytes.replace('\x1A', '?');
+    return bytes.toStdString();
+}
+
+void Say(const QString& text) {
+    PrintText(text, 0);
+}
+
+void ReportOutcome(const RunOutcome& outcome) {
+    switch (outcome.kind) {
+    case RunOutcome::Ended: return;
+    case RunOutcome::Stopped:
+    case RunOutcome::Broken:
+    case RunOutcome::InputEnded: Say(FromDevice(BasicBreakMessage(outcome.line))); return;
+    case RunOutcome::Failed: Say(FromDevice(BasicErrorMessage(outcome.error, outcome.line))); return;
+    }
+}
+
+// Runs a program or statements with Ctrl+C armed as a break.
+template <class F>
+void RunWithBreak(F run) {
+    const BreakKeyWatch watch;
+    ReportOutcome(run());
+}
+
+void StoreLine(const ModeCommand& command) {
+    ProgramStore& store = BasicSession().Program();
+    const QString number = QString::number(command.number);
+    switch (store.Store(command.number, command.text)) {
+    case LineChange::Added: PlayClick(kStoredLineClick); return;
+    case LineChange::Replaced: Say(Str(basic_text::kLineReplaced).arg(number)); return;
+    case LineChange::Deleted: Say(Str(basic_text::kLineDeleted).arg(number)); return;
+    case LineChange::NothingToDelete: Say(Str(basic_text::kNoSuchLine).arg(number)); return;
+    }
+}
+
+void List(const LineRange& range) {
+    const BreakKeyWatch watch;
+    const auto& lines = BasicSession().Program().Lines();
+    for (auto it = lines.lower_bound(range.first); it != lines.end() && it->first <= range.last; ++it) {
+        if (TakeBasicBreak()) return;
+        Say(FromDevice(ProgramStore::Listed(it->first, it->second)));
+    }
+}
+
+// The file a SAVE or LOAD names, or nothing after saying why not.
+std::optional<QString> FileOf(const ModeCommand& command) {
+    const std::optional<std::string> name = ProgramFileName(command.text);
+    if (!name) {
+        Say(Str(basic_text::kBadFileName));
+        return std::nullopt;
+    }
+    return FromDevice(*name);
+}
+
+void Save(const ModeCommand& command) {
+    const std::optional<QString> file = FileOf(command);
+    if (!file) return;
+    const QByteArray content = FromDevice(BasicSession().Program().ToText()).toUtf8();
+    try {
+        ReplaceFileContents(*file, content);
+    } catch (const VeltraError& error) {
+        Say(error.message());
+        return;
+    }
+    Say(Str(basic_text::kSaved));
+}
+
+void Load(const ModeCommand& command) {
+    const std::optional<QString> file = FileOf(command);
+    if (!file) return;
+    QFile in(*file);
+    if (!in.exists()) {
+        Say(FileErrorText(2) + QStringLiteral(" ") + *file);
+        return;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        Say(FileErrorText(5) + QStringLiteral(" ") + *file);
+        return;
+    }
+    QByteArray bytes = in.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    Interpreter& interpreter = BasicSession();
+    interpreter.New();
+    interpreter.Program().FromText(ToDevice(QString::fromUtf8(bytes)));
+    Say(Str(basic_text::kLoaded));
+}
+
+void Files() {
+    QStringList names = QDir::current().entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        Say(Str(basic_text::kNoPrograms));
+        return;
+    }
+    const BreakKeyWatch watch;
+    for (QString& name : names) {
+        if (TakeBasicBreak()) return;
+        name.chop(4);
+        Say(name);
+    }
+}
+
+// EDIT: the next prompt opens with the line, the caret at its end or where
+// the last error was found.
+bool Edit(const ModeCommand& command) {
+    Interpreter& interpreter = BasicSession();
+    const int number = command.number >= 0 ? command.number : interpreter.LastErrorLine();
+    const std::string* text = number >= 0 ? interpreter.Program().Line(number) : nullptr;
+    if (!text) {
+        Say(number >= 0 ? Str(basic_text::kNoSuchLine).arg(number)
+                        : FromDevice(BasicErrorName(BasicErrorCode::UndefinedLine)));
+        return true;
+    }
+    const QString prefix = QString::number(number) + QLatin1Char(' ');
+    g_pendingEdit.text = prefix + FromDevice(*text);
+    g_pendingEdit.caret = static_cast<int>(g_pendingEdit.text.size());
+    if (command.number < 0 && interpreter.LastErrorPosition() >= 0)
+        g_pendingEdit.caret = std::min(static_cast<int>(prefix.size()) + interpreter.LastErrorPosition(),
+                                       static_cast<int>(g_pendingEdit.text.size()));
+    return false;
+}
+
+void SaySyntaxError() {
+    Say(FromDevice(BasicErrorName(BasicErrorCode::Syntax)));
+}
+} // namespace
+
+Interpreter& BasicSession() {
+    if (!g_session) g_session = std::make_unique<Session>();
+    return g_session->interpreter;
+}
+
+void ResetBasicSession() {
+    g_session.reset();
+    g_pendingEdit = {};
+}
+
+PendingEdit TakePendingEdit() {
+    PendingEdit edit = g_pendingEdit;
+    g_pendingEdit = {};
+    return edit;
+}
+
+bool PerformModeLine(const QString& line) {
+    const ModeCommand command = ParseModeCommand(ToDevice(line));
+    Interpreter& interpreter = BasicSession();
+    switch (command.kind) {
+    case ModeCommand::Nothing: return false;
+    case ModeCommand::StoreLine: StoreLine(command); return false;
+    case ModeCommand::BadLineNumber:
+    case ModeCommand::Malformed: SaySyntaxError(); break;
+    case ModeCommand::Run:
+        RunWithBreak([&] {
+            return interpreter.Run(command.number >= 0 ? std::optional<int>(command.number) : std::nullopt);
+        });
+        break;
+    case ModeCommand::List: List(command.range); break;
+    case ModeCommand::New: interpreter.New(); break;
+    case ModeCommand::Save: Save(command); break;
+    case ModeCommand::Load: Load(command); break;
+    case ModeCommand::Files: Files(); break;
+    case ModeCommand::Delete:
+        Say(Str(basic_text::kLinesDeleted).arg(interpreter.Program().Delete(command.range)));
+        break;
+    case ModeCommand::Renum:
+        if (!interpreter.Program().Renumber(command.number, command.step))
+            Say(FromDevice(BasicErrorName(BasicErrorCode::IllegalQuantity)));
+        break;
+    case ModeCommand::Edit: return Edit(command);
+    case ModeCommand::Cont: RunWithBreak([&] { return interpreter.Continue(); }); break;
+    case ModeCommand::Direct: RunWithBreak([&] { return interpreter.Direct(command.text); }); break;
+    }
+    return true;
+}
+
+namespace {
+class RunMenuRestorer {
+public:
+    explicit RunMenuRestorer(RunHost& host) : m_host(host) { m_host.SetRunMenuEnabled(false); }
+    ~RunMenuRestorer() { m_host.SetRunMenuEnabled(true); }
+    RunMenuRestorer(const RunMenuRestorer&) = delete;
+    RunMenuRestorer& operator=(const RunMenuRestorer&) = delete;
+
+private:
+    RunHost& m_host;
+};
+} // namespace
+
+void RunBasicMode(RunHost& host) {
+    const RunMenuRestorer restorer(host);
+    Guarded([&] {
+        if (!host.UsesDesktopVoice()) PrepareVoiceForStart();
+        MarkProgramStarted();
+        ResetRuntime();
+        Say(Str(basic_text::kReady));
+        for (;;) {
+            const PendingEdit edit = TakePendingEdit();
+            const std::optional<QString> line = AskForInputLine(edit.text, edit.caret);
+            if (!line) return;
+            // An error in one command is shown and the mode goes on.
+            bool ready = true;
+            Guarded([&] { ready = PerformModeLine(*line); });
+            if (ready) Say(Str(basic_text::kReady));
+        }
+    });
+}
