@@ -16,7 +16,8 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
     if (text.size() < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
-    return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
+    return text.size() == word.size() ||
+           !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
 // A whole number alone, or nothing.

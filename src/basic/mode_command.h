@@ -11,17 +11,17 @@ struct ModeCommand {
     enum Kind {
         StoreLine, // number, text (empty text: delete the line)
         BadLineNumber,
-        Run,    // number (-1: from the start)
-        List,   // range
+        Run,  // number (-1: from the start)
+        List, // range
         New,
-        Save,   // name
-        Load,   // name
+        Save, // name
+        Load, // name
         Files,
         Delete, // range
         Renum,  // number (start), step
         Edit,   // number (-1: the line of the last error)
         Cont,
-        Direct, // text
+        Direct,    // text
         Malformed, // a command with an argument it cannot take
         Nothing,   // an empty line
     } kind = Nothing;

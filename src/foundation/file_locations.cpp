@@ -49,9 +49,11 @@ QString UnableToWrite(const QString& path) {
 } // namespace
 
 const QStringList& DataFileNames() {
-    static const QStringList names = {kMarkerFile, QStringLiteral("czech.vbt"),
-                                      QStringLiteral("czech.eky"), QStringLiteral("english.eky"),
-                                      QStringLiteral("slovak.eky")};
+    static const QStringList names = {
+        kMarkerFile, QStringLiteral("czech.vbt"), QStringLiteral("czech.eky"),
+        QStringLiteral("english.eky"), QStringLiteral("slovak.eky"),
+        // Example BASIC programs a learner can LIST and change.
+        QStringLiteral("hadani.bas"), QStringLiteral("nasobilka.bas"), QStringLiteral("pocty.bas")};
     return names;
 }
 

@@ -42,10 +42,16 @@ bool TakePendingValue(double& variable) {
 }
 } // namespace
 
-std::optional<QString> AskForInputLine(const QString& text, int caret) {
+std::optional<QString> AskForInputLine(const QString& text, int caret,
+                                       std::function<bool(const QString&)> inPlace) {
     if (g_answerer) return g_answerer();
     TForm2* dialog = InputDialog();
     if (!dialog) throw std::logic_error("the input dialog does not exist");
+    dialog->takesLineInPlace = std::move(inPlace);
+    struct Unset {
+        TForm2* dialog;
+        ~Unset() { dialog->takesLineInPlace = nullptr; }
+    } unset{dialog};
     return dialog->AskForLine(text, caret);
 }
 

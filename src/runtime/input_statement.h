@@ -14,7 +14,10 @@ void InputNumber(double& variable, uint8_t mode);
 // Shows the input dialog (holding `text`, the caret at `caret`) and returns
 // the typed line, or nothing when it was closed without OK; answered by the
 // tests' answerer where one is set.
-std::optional<QString> AskForInputLine(const QString& text = QString(), int caret = 0);
+// While the dialog is open, lines that `inPlace` takes are handled without
+// closing it (see TForm2::takesLineInPlace).
+std::optional<QString> AskForInputLine(const QString& text = QString(), int caret = 0,
+                                       std::function<bool(const QString&)> inPlace = {});
 
 // Shows the input dialog and returns the typed line, or nothing when the
 // dialog was closed without OK. Tests answer here instead of a person; an

@@ -82,7 +82,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     OnFocusEnter(inputedit, [this] { inputeditEnter(); });
     OnFocusEnter(Enterbitbtn, [this] { EnterbitbtnEnter(); });
     OnFocusEnter(exitprogrambtn, [this] { exitprogrambtnEnter(); });
-    connect(Enterbitbtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Enterbitbtn, &QPushButton::clicked, this, [this] {
+        if (takesLineInPlace && takesLineInPlace(inputedit->text())) {
+            inputedit->clear();
+            inputedit->setFocus();
+            return;
+        }
+        accept();
+    });
     connect(exitprogrambtn, &QPushButton::clicked, this, [this] { exitprogrambtnClick(); });
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
 }

@@ -6,6 +6,7 @@
 #include "runtime/keyed_line_edit.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -24,6 +25,11 @@ public:
     // The same, with the edit box holding `text` and the caret at `caret`
     // (a line to change).
     std::optional<QString> AskForLine(const QString& text, int caret);
+
+    // While set, a confirmed line that this function takes (it returns true)
+    // leaves the dialog open with an empty edit box instead of closing it, so
+    // lines typed one after another never wait for the window to reopen.
+    std::function<bool(const QString&)> takesLineInPlace;
 
     // Focus entering a control (not the window being re-activated).
     void inputeditEnter();

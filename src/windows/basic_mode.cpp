@@ -49,17 +49,21 @@ void Say(const QString& text) {
 
 void ReportOutcome(const RunOutcome& outcome) {
     switch (outcome.kind) {
-    case RunOutcome::Ended: return;
+    case RunOutcome::Ended:
+        return;
     case RunOutcome::Stopped:
     case RunOutcome::Broken:
-    case RunOutcome::InputEnded: Say(FromDevice(BasicBreakMessage(outcome.line))); return;
-    case RunOutcome::Failed: Say(FromDevice(BasicErrorMessage(outcome.error, outcome.line))); return;
+    case RunOutcome::InputEnded:
+        Say(FromDevice(BasicBreakMessage(outcome.line)));
+        return;
+    case RunOutcome::Failed:
+        Say(FromDevice(BasicErrorMessage(outcome.error, outcome.line)));
+        return;
     }
 }
 
 // Runs a program or statements with Ctrl+C armed as a break.
-template <class F>
-void RunWithBreak(F run) {
+template <class F> void RunWithBreak(F run) {
     const BreakKeyWatch watch;
     ReportOutcome(run());
 }
@@ -68,17 +72,26 @@ void StoreLine(const ModeCommand& command) {
     ProgramStore& store = BasicSession().Program();
     const QString number = QString::number(command.number);
     switch (store.Store(command.number, command.text)) {
-    case LineChange::Added: PlayClick(kStoredLineClick); return;
-    case LineChange::Replaced: Say(Str(basic_text::kLineReplaced).arg(number)); return;
-    case LineChange::Deleted: Say(Str(basic_text::kLineDeleted).arg(number)); return;
-    case LineChange::NothingToDelete: Say(Str(basic_text::kNoSuchLine).arg(number)); return;
+    case LineChange::Added:
+        PlayClick(kStoredLineClick);
+        return;
+    case LineChange::Replaced:
+        Say(Str(basic_text::kLineReplaced).arg(number));
+        return;
+    case LineChange::Deleted:
+        Say(Str(basic_text::kLineDeleted).arg(number));
+        return;
+    case LineChange::NothingToDelete:
+        Say(Str(basic_text::kNoSuchLine).arg(number));
+        return;
     }
 }
 
 void List(const LineRange& range) {
     const BreakKeyWatch watch;
     const auto& lines = BasicSession().Program().Lines();
-    for (auto it = lines.lower_bound(range.first); it != lines.end() && it->first <= range.last; ++it) {
+    for (auto it = lines.lower_bound(range.first); it != lines.end() && it->first <= range.last;
+         ++it) {
         if (TakeBasicBreak()) return;
         Say(FromDevice(ProgramStore::Listed(it->first, it->second)));
     }
@@ -128,7 +141,8 @@ void Load(const ModeCommand& command) {
 }
 
 void Files() {
-    QStringList names = QDir::current().entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
+    QStringList names =
+        QDir::current().entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
     if (names.isEmpty()) {
         Say(Str(basic_text::kNoPrograms));
         return;
@@ -156,8 +170,9 @@ bool Edit(const ModeCommand& command) {
     g_pendingEdit.text = prefix + FromDevice(*text);
     g_pendingEdit.caret = static_cast<int>(g_pendingEdit.text.size());
     if (command.number < 0 && interpreter.LastErrorPosition() >= 0)
-        g_pendingEdit.caret = std::min(static_cast<int>(prefix.size()) + interpreter.LastErrorPosition(),
-                                       static_cast<int>(g_pendingEdit.text.size()));
+        g_pendingEdit.caret =
+            std::min(static_cast<int>(prefix.size()) + interpreter.LastErrorPosition(),
+                     static_cast<int>(g_pendingEdit.text.size()));
     return false;
 }
 
@@ -186,20 +201,36 @@ bool PerformModeLine(const QString& line) {
     const ModeCommand command = ParseModeCommand(ToDevice(line));
     Interpreter& interpreter = BasicSession();
     switch (command.kind) {
-    case ModeCommand::Nothing: return false;
-    case ModeCommand::StoreLine: StoreLine(command); return false;
+    case ModeCommand::Nothing:
+        return false;
+    case ModeCommand::StoreLine:
+        StoreLine(command);
+        return false;
     case ModeCommand::BadLineNumber:
-    case ModeCommand::Malformed: SaySyntaxError(); break;
+    case ModeCommand::Malformed:
+        SaySyntaxError();
+        break;
     case ModeCommand::Run:
         RunWithBreak([&] {
-            return interpreter.Run(command.number >= 0 ? std::optional<int>(command.number) : std::nullopt);
+            return interpreter.Run(command.number >= 0 ? std::optional<int>(command.number)
+                                                       : std::nullopt);
         });
         break;
-    case ModeCommand::List: List(command.range); break;
-    case ModeCommand::New: interpreter.New(); break;
-    case ModeCommand::Save: Save(command); break;
-    case ModeCommand::Load: Load(command); break;
-    case ModeCommand::Files: Files(); break;
+    case ModeCommand::List:
+        List(command.range);
+        break;
+    case ModeCommand::New:
+        interpreter.New();
+        break;
+    case ModeCommand::Save:
+        Save(command);
+        break;
+    case ModeCommand::Load:
+        Load(command);
+        break;
+    case ModeCommand::Files:
+        Files();
+        break;
     case ModeCommand::Delete:
         Say(Str(basic_text::kLinesDeleted).arg(interpreter.Program().Delete(command.range)));
         break;
@@ -207,9 +238,14 @@ bool PerformModeLine(const QString& line) {
         if (!interpreter.Program().Renumber(command.number, command.step))
             Say(FromDevice(BasicErrorName(BasicErrorCode::IllegalQuantity)));
         break;
-    case ModeCommand::Edit: return Edit(command);
-    case ModeCommand::Cont: RunWithBreak([&] { return interpreter.Continue(); }); break;
-    case ModeCommand::Direct: RunWithBreak([&] { return interpreter.Direct(command.text); }); break;
+    case ModeCommand::Edit:
+        return Edit(command);
+    case ModeCommand::Cont:
+        RunWithBreak([&] { return interpreter.Continue(); });
+        break;
+    case ModeCommand::Direct:
+        RunWithBreak([&] { return interpreter.Direct(command.text); });
+        break;
     }
     return true;
 }
@@ -236,7 +272,14 @@ void RunBasicMode(RunHost& host) {
         Say(Str(basic_text::kReady));
         for (;;) {
             const PendingEdit edit = TakePendingEdit();
-            const std::optional<QString> line = AskForInputLine(edit.text, edit.caret);
+            // Numbered lines are stored while the dialog stays open.
+            const std::optional<QString> line =
+                AskForInputLine(edit.text, edit.caret, [](const QString& typed) {
+                    if (ParseModeCommand(ToDevice(typed)).kind != ModeCommand::StoreLine)
+                        return false;
+                    Guarded([&] { PerformModeLine(typed); });
+                    return true;
+                });
             if (!line) return;
             // An error in one command is shown and the mode goes on.
             bool ready = true;

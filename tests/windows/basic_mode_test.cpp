@@ -65,8 +65,8 @@ TEST_F(BasicModeTest, ListSpeaksEachLineOfItsRangeAndDirectStatementsRunAtOnce) 
 
 TEST_F(BasicModeTest, AnErrorNamesItsLineAndEditOpensThatLineWithTheCaretWhereItWasFound) {
     Type({u"10 PRINT 1", u"20 PRINT 2+*3"});
-    EXPECT_EQ(Type({u"RUN"}),
-              (QStringList{QStringLiteral("say  1 "), QStringLiteral("say Chyba syntaxe na řádku 20")}));
+    EXPECT_EQ(Type({u"RUN"}), (QStringList{QStringLiteral("say  1 "),
+                                           QStringLiteral("say Chyba syntaxe na řádku 20")}));
     EXPECT_FALSE(PerformModeLine(QStringLiteral("EDIT")));
     const PendingEdit edit = TakePendingEdit();
     EXPECT_EQ(edit.text, QStringLiteral("20 PRINT 2+*3"));
@@ -129,11 +129,13 @@ TEST_F(BasicModeTest, CtrlCBreaksAProgramThatComputesWithoutPrintingAndContGoesO
     window.show();
     Type({u"10 I=I+1:GOTO 10"});
     // Ctrl+C arrives as a real key event while the program loops.
-    QTimer::singleShot(50, &window, [&] { QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier); });
+    QTimer::singleShot(50, &window,
+                       [&] { QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier); });
     // The key silences speech first, as every key does.
     const QStringList broken{QStringLiteral("stop"), QStringLiteral("say Přerušeno na řádku 10")};
     EXPECT_EQ(Type({u"RUN"}), broken);
-    QTimer::singleShot(50, &window, [&] { QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier); });
+    QTimer::singleShot(50, &window,
+                       [&] { QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier); });
     EXPECT_EQ(Type({u"CONT"}), broken);
     EXPECT_EQ(Type({u"PRINT I>1000"}), QStringList{QStringLiteral("say -1 ")});
 }
