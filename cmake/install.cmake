@@ -1,12 +1,13 @@
 # Installing the program as any Debian program is installed, and packing it as
 # a .deb with CPack:
 #   bin/veltrabasic
+#   bin/veltrabasic-run        BASIC programs in a terminal, on the same interpreter
 #   share/veltrabasic/         sounds.dat, czech.vbt, *.eky (copied into each
 #                              user's own directory at first start)
 #   share/applications/        the desktop entry
 #   share/metainfo/            the AppStream description
 #   share/icons/hicolor/       the icon
-#   share/man/man1/            the manual page
+#   share/man/man1/            the manual pages
 include(GNUInstallDirs)
 
 set(VELTRA_APP_ID org.veltrabasic.veltrabasic)
@@ -20,7 +21,7 @@ file(RELATIVE_PATH data_dir_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
 set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/src/foundation/file_locations.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS VELTRA_DATA_DIR_FROM_BIN="${data_dir_from_bin}")
 
-install(TARGETS veltrabasic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS veltrabasic veltrabasic-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${run_files} DESTINATION ${VELTRA_INSTALL_DATA_DIR})
 if(TARGET sound_bank)
   install(FILES ${VELTRA_SOUND_BANK_FILE} DESTINATION ${VELTRA_INSTALL_DATA_DIR})
@@ -57,13 +58,17 @@ if(EXISTS ${icon_source})
 endif()
 
 # Debian keeps manual pages compressed.
-set(man_page ${CMAKE_BINARY_DIR}/veltrabasic.1.gz)
-add_custom_command(OUTPUT ${man_page}
-  COMMAND gzip -9 -n -c ${install_sources}/veltrabasic.1 > ${man_page}
-  DEPENDS ${install_sources}/veltrabasic.1
-  COMMENT "Compressing the manual page")
-add_custom_target(man_page ALL DEPENDS ${man_page})
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(man_pages "")
+foreach(page veltrabasic veltrabasic-run)
+  set(man_page ${CMAKE_BINARY_DIR}/${page}.1.gz)
+  add_custom_command(OUTPUT ${man_page}
+    COMMAND gzip -9 -n -c ${install_sources}/${page}.1 > ${man_page}
+    DEPENDS ${install_sources}/${page}.1
+    COMMENT "Compressing the manual page of ${page}")
+  list(APPEND man_pages ${man_page})
+endforeach()
+add_custom_target(man_page ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The desktop's own checkers, run with the tests where they are installed.
 if(VELTRA_TESTS)
@@ -95,7 +100,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Czech texts and a 64 KiB memory image kept between sessions. Everything"
   "printed and every key typed is spoken (espeak-ng or the desktop's speech"
   "service); a six-key braille chord keyboard, a screen review window,"
-  "device-like sound cues, and menus in Czech, English and Slovak.")
+  "device-like sound cues, and menus in Czech, English and Slovak."
+  "veltrabasic-run runs the device's BASIC programs in a terminal.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

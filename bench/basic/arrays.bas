@@ -1,7 +1,7 @@
 10 REM Arrays: one and two dimensions, filled and read many times
 20 DIM F(10000),G(50,50)
 30 C=0
-40 FOR R=1 TO 30
+40 FOR R=1 TO 1000
 50 FOR I=1 TO 10000
 60 F(I)=I*2
 70 NEXT I

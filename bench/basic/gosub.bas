@@ -1,6 +1,6 @@
-10 REM A subroutine called a million times
+10 REM A subroutine called twenty million times
 20 N=0
-30 FOR I=1 TO 1000000
+30 FOR I=1 TO 20000000
 40 GOSUB 100
 50 NEXT I
 60 PRINT N

@@ -14,6 +14,10 @@ bool IsDigit(char c) {
 
 std::string BasicNumberText(double value) {
     if (value == 0) return "0";
+    // Programs never hold these (Overflow stops them); shown all the same
+    // rather than read past the formatted text.
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
     // Whole numbers that show all their digits, the common case, directly.
     if (value == std::trunc(value) && std::fabs(value) < 1e9)
         return std::to_string(static_cast<long>(value));

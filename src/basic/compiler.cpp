@@ -3,6 +3,7 @@
 #include "basic/lexer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kMaxNesting = 100;
@@ -151,7 +152,7 @@ private:
             return Emit(MakeRead(TargetList()), position);
         case Keyword::Restore: {
             int line = -1;
-            if (Peek().kind == TokenKind::Number) line = static_cast<int>(Take().number);
+            if (Peek().kind == TokenKind::Number) line = TakeWholeLineNumber();
             return Emit(MakeRestore(line), position);
         }
         case Keyword::Def:
@@ -170,11 +171,19 @@ private:
     }
 
     void TakeLineNumber(LineTarget* target) {
-        if (Peek().kind != TokenKind::Number) Error();
-        const double number = Take().number;
-        if (number != static_cast<int>(number) || number < 0) Error();
-        target->line = static_cast<int>(number);
+        target->line = TakeWholeLineNumber();
         m_lineFixups.push_back(target);
+    }
+
+    // A line number as written after GOTO, THEN, RESTORE...: whole and in
+    // the range of line numbers (checked before converting, which a number
+    // such as 1E20 would not survive).
+    int TakeWholeLineNumber() {
+        if (Peek().kind != TokenKind::Number) Error();
+        const double number = Peek().number;
+        if (!(number >= 0 && number <= kMaxLineNumber) || number != std::floor(number)) Error();
+        Take();
+        return static_cast<int>(number);
     }
 
     void EmitGoto(int position) {
@@ -551,6 +560,8 @@ private:
     Operand Primary() {
         const Token& token = Peek();
         if (token.kind == TokenKind::Number) {
+            // A literal beyond the range of numbers (1E999).
+            if (!std::isfinite(token.number)) Error(BasicErrorCode::Overflow);
             Take();
             return Numeric(MakeNumConst(token.number));
         }

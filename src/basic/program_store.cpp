@@ -43,7 +43,9 @@ std::string RenumberedText(const std::string& text, const std::map<int, int>& ma
             continue;
         }
         if (inList && token.kind == TokenKind::Number) {
-            const auto found = map.find(static_cast<int>(token.number));
+            // Only whole numbers in the range of line numbers can name a line.
+            const bool lineNumber = token.number >= 0 && token.number <= kMaxLineNumber;
+            const auto found = lineNumber ? map.find(static_cast<int>(token.number)) : map.end();
             std::size_t end = static_cast<std::size_t>(token.position);
             while (end < text.size() && IsDigit(text[end]))
                 ++end;

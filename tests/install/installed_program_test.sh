@@ -205,6 +205,11 @@ for size in 16 24 32 48 64 128 256; do
         grep -q "${size} x ${size}" <(file "/usr/share/icons/hicolor/${size}x${size}/apps/veltrabasic.png")
 done
 check "the manual page is installed" test -s /usr/share/man/man1/veltrabasic.1.gz
+check "veltrabasic-run is installed with its manual page" \
+    test -x /usr/bin/veltrabasic-run -a -s /usr/share/man/man1/veltrabasic-run.1.gz
+printf '10 INPUT "NAME";N$\n20 PRINT "HELLO ";N$;LEN(N$)\n' >"$work/hello.bas"
+check "veltrabasic-run runs a program" \
+    test "$(echo Eva | /usr/bin/veltrabasic-run "$work/hello.bas")" = "NAME? HELLO Eva 3 "
 check "the package is in section misc" \
     test "$(dpkg-query -W -f='${Section}' veltrabasic)" = misc
 check "the package depends on the libraries it links" \
@@ -270,6 +275,7 @@ check "$third: the file in the way is untouched" \
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq veltrabasic >/dev/null
 check "removing the package removes the program" test ! -e /usr/bin/veltrabasic
+check "removing the package removes veltrabasic-run" test ! -e /usr/bin/veltrabasic-run
 check "removing the package removes its data files" test ! -e /usr/share/veltrabasic
 check "removing the package leaves the users' files" \
     test -s "$data1/ram.dat" -a -s "$data2/ram.dat" -a -s "$work/$second/.config/veltrabasic.ini"

@@ -1,0 +1,3 @@
+10 PRINT "A"
+20 X=1/0
+30 PRINT "B"

@@ -1,0 +1,3 @@
+10 PRINT "S"
+20 STOP
+30 PRINT "NO"
