@@ -144,7 +144,9 @@ public:
             if (x < 0) Fail(BasicErrorCode::IllegalQuantity);
             return std::sqrt(x);
         case NumFunction::Rnd:
-            if (x < 0) SeedRandom(m, static_cast<uint64_t>(std::fabs(x) * 1000003.0) + 1);
+            // The seed from x; beyond 1E12 only the remainder counts, so the
+            // product stays in the range of the conversion (RND(-1E300)).
+            if (x < 0) SeedRandom(m, static_cast<uint64_t>(std::fmod(-x, 1e12) * 1000003.0) + 1);
             if (x == 0) return m.lastRnd;
             return m.lastRnd = NextRandom(m);
         case NumFunction::Sin:

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Dialect, ::testing::Values(
     DialectCase{"RndNegativeReseedsTheSameWay",
         "10 X=RND(-3):A=RND(1):B=RND(1):Y=RND(-3):C=RND(1):D=RND(1)\n"
         "20 PRINT A=C;B=D;A=B;X=Y\n30 Z=RND(-4):E=RND(1):PRINT E=A", {}, "-1 -1  0 -1 \n 0 \n"},
+    DialectCase{"RndReseedsFromAHugeNegative",
+        "10 X=RND(-1E300):A=RND(1):Y=RND(-1E300):B=RND(1):PRINT A=B;A>=0 AND A<1", {}, "-1 -1 \n"},
     DialectCase{"LeftMidRightLen", "10 A$=\"HELLO\":PRINT LEFT$(A$,2);MID$(A$,2,3);MID$(A$,4);RIGHT$(A$,3);LEN(A$)",
         {}, "HEELLLOLLO 5 \n"},
     DialectCase{"SubstringsPastTheEnds",
