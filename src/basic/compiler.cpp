@@ -397,6 +397,8 @@ private:
     }
 
     void CompileDef(int position) {
+        // A function typed directly would outlive the line that holds it.
+        if (m_line < 0) Error(BasicErrorCode::IllegalDirect);
         ExpectKeyword(Keyword::Fn);
         if (Peek().kind != TokenKind::Name || Peek().text.back() == '$') Error();
         const int slot = SlotOf(m_symbols.functions, SignificantName(Take().text));

@@ -59,6 +59,7 @@ TEST_F(BasicModeTest, ListSpeaksEachLineOfItsRangeAndDirectStatementsRunAtOnce) 
     EXPECT_EQ(Type({u"LIST 20-"}),
               (QStringList{QStringLiteral("say 20 PRINT 2"), QStringLiteral("say 30 PRINT 3")}));
     EXPECT_EQ(Type({u"PRINT 2+3"}), QStringList{QStringLiteral("say  5 ")});
+    EXPECT_EQ(Type({u"DEF FNA(X)=X"}), QStringList{QStringLiteral("say Nelze zadat přímo")});
     Type({u"DELETE 10-20"});
     EXPECT_EQ(Type({u"LIST"}), QStringList{QStringLiteral("say 30 PRINT 3")});
 }
