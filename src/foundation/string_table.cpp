@@ -54,6 +54,9 @@ const char* const k_czech[] = {
     "Prosím přepiš",                                                             // 44
     "U&končit program",                                                          // 45
     "&Braillská klávesnice",                                                     // 46
+    "Paměť programu (ram.dat) nelze uložit. Ukončit program bez uložení?",       // 47
+    "Ukončit bez uložení",                                                       // 48
+    "Zůstat v programu",                                                         // 49
 };
 
 const char* const k_english[] = {
@@ -104,6 +107,9 @@ const char* const k_english[] = {
     "Please retype",                                                                   // 44
     "E&xit program",                                                                   // 45
     "&Braille keyboard",                                                               // 46
+    "The program's memory (ram.dat) could not be saved. Quit without saving?",         // 47
+    "Quit without saving",                                                             // 48
+    "Stay in the program",                                                             // 49
 };
 
 const char* const k_slovak[] = {
@@ -154,6 +160,9 @@ const char* const k_slovak[] = {
     "Prosím prepíš",                                                                // 44
     "U&končiť program",                                                             // 45
     "&Braillská klávesnica",                                                        // 46
+    "Pamäť programu (ram.dat) nie je možné uložiť. Ukončiť program bez uloženia?",  // 47
+    "Ukončiť bez uloženia",                                                         // 48
+    "Zostať v programe",                                                            // 49
 };
 
 } // namespace
