@@ -57,7 +57,8 @@ TEST(SignalExitEnd, KeepsWhatIsRegisteredSavesTheRamImageAndEnds) {
         ramSavedBeforeKeeper = QFile::exists(env.path(QStringLiteral("ram.dat")));
         env.writeFile(QStringLiteral("kept.txt"), "kept");
     });
-    const int removed = AddSignalExitKeeper([&] { env.writeFile(QStringLiteral("removed.txt"), "x"); });
+    const int removed =
+        AddSignalExitKeeper([&] { env.writeFile(QStringLiteral("removed.txt"), "x"); });
     RemoveSignalExitKeeper(removed);
     EXPECT_THROW(EndOnSignal(SIGTERM), ProcessEnded);
     RemoveSignalExitKeeper(keeper);
