@@ -8,30 +8,8 @@
 #include <memory>
 #include <sys/stat.h>
 
-QStringList SplitTextLines(const QByteArray& bytes) {
-    QStringList lines;
-    QByteArray line;
-    bool pending = false; // a line has started (so a last line without LF counts)
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == 0x1A) break;
-        if (c == '\n') {
-            lines.append(FromCp1250(line));
-            line.clear();
-            pending = false;
-        } else if (c == '\r') {
-            pending = true; // dropped unless it precedes LF; either way not stored
-        } else {
-            line.append(c);
-            pending = true;
-        }
-    }
-    if (pending) lines.append(FromCp1250(line));
-    return lines;
-}
-
 namespace {
-// Splits bytes into lines as they arrive, by the rules above.
+// Splits bytes into lines as they arrive, by the rules in text_file.h.
 class LineSplitter {
 public:
     // Hands each complete line to take; false once take refused one or the
@@ -70,6 +48,18 @@ private:
     bool m_ended = false;
 };
 } // namespace
+
+QStringList SplitTextLines(const QByteArray& bytes) {
+    QStringList lines;
+    auto take = [&lines](const QString& line) {
+        lines.append(line);
+        return true;
+    };
+    LineSplitter splitter;
+    splitter.Feed(bytes.constData(), static_cast<size_t>(bytes.size()), take);
+    splitter.Finish(take);
+    return lines;
+}
 
 void ReadTextFile(const QString& path, const std::function<bool(const QString&)>& take) {
     QByteArray name = path.toLocal8Bit();
