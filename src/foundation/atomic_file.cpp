@@ -2,12 +2,16 @@
 
 #include "foundation/errors.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 struct FdCloser {
@@ -16,11 +20,6 @@ struct FdCloser {
         if (fd >= 0) ::close(fd);
     }
 };
-
-[[noreturn]] void Fail(int err, const QByteArray& tempName) {
-    if (!tempName.isEmpty()) ::unlink(tempName.constData());
-    RaiseFileErrorFromErrno(err);
-}
 
 // Writes all of the content at the descriptor's position; errno on failure.
 bool WriteAll(int fd, const QByteArray& content) {
@@ -58,22 +57,79 @@ QByteArray ResolveLinks(QByteArray path) {
     RaiseFileErrorFromErrno(ELOOP);
 }
 
+// Writes all of the content at the offset; errno on failure.
+bool WriteAllAt(int fd, const QByteArray& content, off_t offset) {
+    const char* p = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        ssize_t n = ::pwrite(fd, p, static_cast<size_t>(left), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// The whole content of an open file, or nothing when it cannot be read.
+std::optional<QByteArray> ReadAll(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    QByteArray data(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::pread(fd, data.data() + done, static_cast<size_t>(data.size() - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += n;
+    }
+    return data;
+}
+
 // Overwrites the file where it is: the new bytes over the old, then the
 // length cut to the new size, then flushed. Over an existing file of the
-// same size (ram.dat) this needs no new space on the disk.
+// same size (ram.dat) this needs no new space on the disk. Space a longer
+// content needs is reserved before anything is overwritten, and a write that
+// fails midway puts the old bytes back, so a failed save leaves the old file.
 void WriteInPlace(const QByteArray& target, const QByteArray& content, mode_t mode) {
-    int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, mode);
+    int fd = ::open(target.constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EACCES) fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) RaiseFileErrorFromErrno(errno);
     FdCloser closer{fd};
-    if (!WriteAll(fd, content)) RaiseFileErrorFromErrno(errno);
+    const std::optional<QByteArray> old = ReadAll(fd);
+    const off_t oldSize = old ? static_cast<off_t>(old->size()) : 0;
+    if (old && content.size() > old->size()) {
+        const int err =
+            ::posix_fallocate(fd, oldSize, static_cast<off_t>(content.size()) - oldSize);
+        if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
+            [[maybe_unused]] int ignored = ::ftruncate(fd, oldSize);
+            RaiseFileErrorFromErrno(err);
+        }
+    }
+    auto restoreAndFail = [&](int err) {
+        if (old) {
+            WriteAllAt(fd, *old, 0);
+            [[maybe_unused]] int ignored = ::ftruncate(fd, oldSize);
+            ::fsync(fd);
+        }
+        RaiseFileErrorFromErrno(err);
+    };
+    if (!WriteAllAt(fd, content, 0)) restoreAndFail(errno);
     if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0 || ::fsync(fd) != 0)
-        RaiseFileErrorFromErrno(errno);
+        restoreAndFail(errno);
     closer.fd = -1;
     if (::close(fd) != 0) RaiseFileErrorFromErrno(errno);
 }
 
+// A rename cannot stand in for the plain write: no new file may be made or
+// renamed there, or the disk has no room for a second copy (an existing file
+// written in place may need none).
 bool RenameCannotReplace(int err) {
-    return err == EACCES || err == EPERM || err == EROFS || err == EXDEV || err == EBUSY;
+    return err == EACCES || err == EPERM || err == EROFS || err == EXDEV || err == EBUSY ||
+           err == ENOSPC || err == EDQUOT;
 }
 } // namespace
 
@@ -112,14 +168,44 @@ void ReplaceFileContents(const QString& path, const QByteArray& content) {
         RaiseFileErrorFromErrno(errno);
     }
     FdCloser closer{fd};
-    if (!WriteAll(fd, content)) Fail(errno, tempName);
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) Fail(errno, tempName);
+    // The copy beside it did not fit: the file itself may still be overwritten.
+    auto failTemp = [&](int err) {
+        ::unlink(tempName.constData());
+        if ((err == ENOSPC || err == EDQUOT) && exists) {
+            if (closer.fd >= 0) ::close(std::exchange(closer.fd, -1));
+            return WriteInPlace(target, content, mode);
+        }
+        RaiseFileErrorFromErrno(err);
+    };
+    if (!WriteAll(fd, content)) return failTemp(errno);
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failTemp(errno);
     closer.fd = -1;
-    if (::close(fd) != 0) Fail(errno, tempName);
+    if (::close(fd) != 0) return failTemp(errno);
     if (::rename(tempName.constData(), target.constData()) != 0) {
         const int err = errno;
         ::unlink(tempName.constData());
         if (RenameCannotReplace(err) && exists) return WriteInPlace(target, content, mode);
         RaiseFileErrorFromErrno(err);
+    }
+}
+
+void RemoveLeftoverTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".tmp-");
+    QDir dir = info.dir();
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString suffix = name.mid(prefix.size());
+        const bool madeHere =
+            suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                return c.unicode() < 128 && c.isLetterOrNumber();
+            });
+        if (!madeHere) continue;
+        // Only a regular file of this name, never what a link points to.
+        struct stat st {};
+        const QByteArray local = QFile::encodeName(dir.filePath(name));
+        if (::lstat(local.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(local.constData());
     }
 }

@@ -19,6 +19,9 @@ void ClearRamImage() {
 }
 
 void LoadRamImage() {
+    // A save cut short by a crash leaves its temporary file: nothing else
+    // would ever remove it.
+    RemoveLeftoverTemporaries(kRamFileName);
     QByteArray name = kRamFileName.toLocal8Bit();
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.constData(), "rb"), &std::fclose);
     if (!f) {

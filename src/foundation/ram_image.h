@@ -12,7 +12,9 @@ std::array<uint8_t, kRamSize>& RamImage();
 void ClearRamImage();
 
 // Loads up to 65536 bytes from "ram.dat" in the current directory; a missing
-// file leaves the image as it is. Raises FileError on a read error.
+// file leaves the image as it is. Raises FileError on a read error. First
+// removes the temporaries of saves a crash interrupted ("ram.dat.tmp-XXXXXX"
+// in the current directory).
 void LoadRamImage();
 // Writes all 65536 bytes to "ram.dat", replacing it whole (never leaving a
 // truncated file). Raises FileError on failure; the old file then stays.

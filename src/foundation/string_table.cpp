@@ -54,34 +54,37 @@ const char* const k_czech[] = {
     "Prosím přepiš",                                                             // 44
     "U&končit program",                                                          // 45
     "&Braillská klávesnice",                                                     // 46
-    "%1 na řádku %2",                                                            // 47
-    "Přerušeno",                                                                 // 48
-    "Chyba syntaxe",                                                             // 49
-    "Neexistující číslo řádku",                                                  // 50
-    "RETURN bez GOSUB",                                                          // 51
-    "NEXT bez FOR",                                                              // 52
-    "Došla data",                                                                // 53
-    "Nepřípustná hodnota",                                                       // 54
-    "Přetečení",                                                                 // 55
-    "Nedostatek paměti",                                                         // 56
-    "Chybný index",                                                              // 57
-    "Pole už má rozměr",                                                         // 58
-    "Dělení nulou",                                                              // 59
-    "Nesouhlasí typ",                                                            // 60
-    "Příliš dlouhý řetězec",                                                     // 61
-    "Příliš složitý výraz",                                                      // 62
-    "Nedefinovaná funkce",                                                       // 63
-    "Nelze pokračovat",                                                          // 64
-    "Nelze zadat přímo",                                                         // 65
-    "&BASIC",                                                                    // 66
-    "řádek %1 nahrazen",                                                         // 67
-    "řádek %1 smazán",                                                           // 68
-    "řádek %1 neexistuje",                                                       // 69
-    "Chybný název souboru",                                                      // 70
-    "uloženo",                                                                   // 71
-    "nahráno",                                                                   // 72
-    "žádné programy",                                                            // 73
-    "smazané řádky: %1",                                                         // 74
+    "Paměť programu (ram.dat) nelze uložit. Ukončit program bez uložení?",       // 47
+    "Ukončit bez uložení",                                                       // 48
+    "Zůstat v programu",                                                         // 49
+    "%1 na řádku %2",                                                            // 50
+    "Přerušeno",                                                                 // 51
+    "Chyba syntaxe",                                                             // 52
+    "Neexistující číslo řádku",                                                  // 53
+    "RETURN bez GOSUB",                                                          // 54
+    "NEXT bez FOR",                                                              // 55
+    "Došla data",                                                                // 56
+    "Nepřípustná hodnota",                                                       // 57
+    "Přetečení",                                                                 // 58
+    "Nedostatek paměti",                                                         // 59
+    "Chybný index",                                                              // 60
+    "Pole už má rozměr",                                                         // 61
+    "Dělení nulou",                                                              // 62
+    "Nesouhlasí typ",                                                            // 63
+    "Příliš dlouhý řetězec",                                                     // 64
+    "Příliš složitý výraz",                                                      // 65
+    "Nedefinovaná funkce",                                                       // 66
+    "Nelze pokračovat",                                                          // 67
+    "Nelze zadat přímo",                                                         // 68
+    "&BASIC",                                                                    // 69
+    "řádek %1 nahrazen",                                                         // 70
+    "řádek %1 smazán",                                                           // 71
+    "řádek %1 neexistuje",                                                       // 72
+    "Chybný název souboru",                                                      // 73
+    "uloženo",                                                                   // 74
+    "nahráno",                                                                   // 75
+    "žádné programy",                                                            // 76
+    "smazané řádky: %1",                                                         // 77
 };
 
 const char* const k_english[] = {
@@ -132,34 +135,37 @@ const char* const k_english[] = {
     "Please retype",                                                                   // 44
     "E&xit program",                                                                   // 45
     "&Braille keyboard",                                                               // 46
-    "%1 in %2",                                                                        // 47
-    "Break",                                                                           // 48
-    "Syntax error",                                                                    // 49
-    "Undefined line number",                                                           // 50
-    "RETURN without GOSUB",                                                            // 51
-    "NEXT without FOR",                                                                // 52
-    "Out of data",                                                                     // 53
-    "Illegal quantity",                                                                // 54
-    "Overflow",                                                                        // 55
-    "Out of memory",                                                                   // 56
-    "Bad subscript",                                                                   // 57
-    "Redimensioned array",                                                             // 58
-    "Division by zero",                                                                // 59
-    "Type mismatch",                                                                   // 60
-    "String too long",                                                                 // 61
-    "Formula too complex",                                                             // 62
-    "Undefined function",                                                              // 63
-    "Can't continue",                                                                  // 64
-    "Illegal direct",                                                                  // 65
-    "&BASIC",                                                                          // 66
-    "line %1 replaced",                                                                // 67
-    "line %1 deleted",                                                                 // 68
-    "no line %1",                                                                      // 69
-    "Bad file name",                                                                   // 70
-    "saved",                                                                           // 71
-    "loaded",                                                                          // 72
-    "no programs",                                                                     // 73
-    "lines deleted: %1",                                                               // 74
+    "The program's memory (ram.dat) could not be saved. Quit without saving?",         // 47
+    "Quit without saving",                                                             // 48
+    "Stay in the program",                                                             // 49
+    "%1 in %2",                                                                        // 50
+    "Break",                                                                           // 51
+    "Syntax error",                                                                    // 52
+    "Undefined line number",                                                           // 53
+    "RETURN without GOSUB",                                                            // 54
+    "NEXT without FOR",                                                                // 55
+    "Out of data",                                                                     // 56
+    "Illegal quantity",                                                                // 57
+    "Overflow",                                                                        // 58
+    "Out of memory",                                                                   // 59
+    "Bad subscript",                                                                   // 60
+    "Redimensioned array",                                                             // 61
+    "Division by zero",                                                                // 62
+    "Type mismatch",                                                                   // 63
+    "String too long",                                                                 // 64
+    "Formula too complex",                                                             // 65
+    "Undefined function",                                                              // 66
+    "Can't continue",                                                                  // 67
+    "Illegal direct",                                                                  // 68
+    "&BASIC",                                                                          // 69
+    "line %1 replaced",                                                                // 70
+    "line %1 deleted",                                                                 // 71
+    "no line %1",                                                                      // 72
+    "Bad file name",                                                                   // 73
+    "saved",                                                                           // 74
+    "loaded",                                                                          // 75
+    "no programs",                                                                     // 76
+    "lines deleted: %1",                                                               // 77
 };
 
 const char* const k_slovak[] = {
@@ -210,34 +216,37 @@ const char* const k_slovak[] = {
     "Prosím prepíš",                                                                // 44
     "U&končiť program",                                                             // 45
     "&Braillská klávesnica",                                                        // 46
-    "%1 na riadku %2",                                                              // 47
-    "Prerušené",                                                                    // 48
-    "Chyba syntaxe",                                                                // 49
-    "Neexistujúce číslo riadku",                                                    // 50
-    "RETURN bez GOSUB",                                                             // 51
-    "NEXT bez FOR",                                                                 // 52
-    "Došli dáta",                                                                   // 53
-    "Neprípustná hodnota",                                                          // 54
-    "Pretečenie",                                                                   // 55
-    "Nedostatok pamäte",                                                            // 56
-    "Chybný index",                                                                 // 57
-    "Pole už má rozmer",                                                            // 58
-    "Delenie nulou",                                                                // 59
-    "Nesúhlasí typ",                                                                // 60
-    "Príliš dlhý reťazec",                                                          // 61
-    "Príliš zložitý výraz",                                                         // 62
-    "Nedefinovaná funkcia",                                                         // 63
-    "Nedá sa pokračovať",                                                           // 64
-    "Nedá sa zadať priamo",                                                         // 65
-    "&BASIC",                                                                       // 66
-    "riadok %1 nahradený",                                                          // 67
-    "riadok %1 zmazaný",                                                            // 68
-    "riadok %1 neexistuje",                                                         // 69
-    "Chybný názov súboru",                                                          // 70
-    "uložené",                                                                      // 71
-    "nahrané",                                                                      // 72
-    "žiadne programy",                                                              // 73
-    "zmazané riadky: %1",                                                           // 74
+    "Pamäť programu (ram.dat) nie je možné uložiť. Ukončiť program bez uloženia?",  // 47
+    "Ukončiť bez uloženia",                                                         // 48
+    "Zostať v programe",                                                            // 49
+    "%1 na riadku %2",                                                              // 50
+    "Prerušené",                                                                    // 51
+    "Chyba syntaxe",                                                                // 52
+    "Neexistujúce číslo riadku",                                                    // 53
+    "RETURN bez GOSUB",                                                             // 54
+    "NEXT bez FOR",                                                                 // 55
+    "Došli dáta",                                                                   // 56
+    "Neprípustná hodnota",                                                          // 57
+    "Pretečenie",                                                                   // 58
+    "Nedostatok pamäte",                                                            // 59
+    "Chybný index",                                                                 // 60
+    "Pole už má rozmer",                                                            // 61
+    "Delenie nulou",                                                                // 62
+    "Nesúhlasí typ",                                                                // 63
+    "Príliš dlhý reťazec",                                                          // 64
+    "Príliš zložitý výraz",                                                         // 65
+    "Nedefinovaná funkcia",                                                         // 66
+    "Nedá sa pokračovať",                                                           // 67
+    "Nedá sa zadať priamo",                                                         // 68
+    "&BASIC",                                                                       // 69
+    "riadok %1 nahradený",                                                          // 70
+    "riadok %1 zmazaný",                                                            // 71
+    "riadok %1 neexistuje",                                                         // 72
+    "Chybný názov súboru",                                                          // 73
+    "uložené",                                                                      // 74
+    "nahrané",                                                                      // 75
+    "žiadne programy",                                                              // 76
+    "zmazané riadky: %1",                                                           // 77
 };
 
 } // namespace

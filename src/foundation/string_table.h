@@ -11,3 +11,9 @@ struct StringBlock {
 
 extern const StringBlock kStringBlocks[];
 extern const std::size_t kStringBlockCount;
+
+// Indexes of texts added later, by name.
+// The question when an orderly end cannot save ram.dat, and its two buttons.
+constexpr int kStrQuitWithoutSavingQuestion = 47;
+constexpr int kStrQuitWithoutSaving = 48;
+constexpr int kStrStayInProgram = 49;

@@ -6,42 +6,86 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+
+namespace {
+// Splits bytes into lines as they arrive, by the rules in text_file.h.
+class LineSplitter {
+public:
+    // Hands each complete line to take; false once take refused one or the
+    // end-of-file byte came.
+    template <typename Take> bool Feed(const char* data, size_t size, Take&& take) {
+        for (size_t i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == 0x1A) {
+                m_ended = true;
+                return false;
+            }
+            if (c == '\n') {
+                const QString line = FromCp1250(m_line);
+                m_line.clear();
+                m_pending = false;
+                if (!take(line)) return false;
+            } else if (c == '\r') {
+                m_pending = true; // dropped unless it precedes LF; either way not stored
+            } else {
+                m_line.append(c);
+                m_pending = true;
+            }
+        }
+        return true;
+    }
+    // The last line, when it has no LF.
+    template <typename Take> void Finish(Take&& take) {
+        if (m_pending) take(FromCp1250(m_line));
+        m_pending = false;
+    }
+    bool ended() const { return m_ended; }
+
+private:
+    QByteArray m_line;
+    bool m_pending = false; // a line has started (so a last line without LF counts)
+    bool m_ended = false;
+};
+} // namespace
 
 QStringList SplitTextLines(const QByteArray& bytes) {
     QStringList lines;
-    QByteArray line;
-    bool pending = false; // a line has started (so a last line without LF counts)
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == 0x1A) break;
-        if (c == '\n') {
-            lines.append(FromCp1250(line));
-            line.clear();
-            pending = false;
-        } else if (c == '\r') {
-            pending = true; // dropped unless it precedes LF; either way not stored
-        } else {
-            line.append(c);
-            pending = true;
-        }
-    }
-    if (pending) lines.append(FromCp1250(line));
+    auto take = [&lines](const QString& line) {
+        lines.append(line);
+        return true;
+    };
+    LineSplitter splitter;
+    splitter.Feed(bytes.constData(), static_cast<size_t>(bytes.size()), take);
+    splitter.Finish(take);
     return lines;
 }
 
-QStringList ReadTextFileLines(const QString& path) {
+void ReadTextFile(const QString& path, const std::function<bool(const QString&)>& take) {
     QByteArray name = path.toLocal8Bit();
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.constData(), "rb"), &std::fclose);
     if (!f) RaiseFileErrorFromErrno(errno);
-    QByteArray bytes;
+    struct stat st {};
+    if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > kMaxTextFileSize)
+        throw VeltraError(kTextFileTooLargeMessage);
+    LineSplitter splitter;
     char buf[65536];
+    qint64 total = 0;
     for (;;) {
         size_t n = std::fread(buf, 1, sizeof buf, f.get());
-        bytes.append(buf, static_cast<qsizetype>(n));
+        // A file that is not a regular one has no size to check first.
+        total += static_cast<qint64>(n);
+        if (total > kMaxTextFileSize) throw VeltraError(kTextFileTooLargeMessage);
+        if (!splitter.Feed(buf, n, take)) {
+            // The table is full: nothing more of the file is used.
+            if (!splitter.ended()) return;
+            break;
+        }
         if (n < sizeof buf) {
             if (std::ferror(f.get())) RaiseFileErrorFromErrno(errno ? errno : EIO);
             break;
         }
     }
-    return SplitTextLines(bytes);
+    splitter.Finish(take);
 }

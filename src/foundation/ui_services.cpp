@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <map>
 #include <unistd.h>
@@ -10,6 +11,7 @@ namespace {
 MessageHandler g_messageHandler;
 MessageHandler g_messageListener;
 EndProcessHandler g_endHandler;
+QuestionHandler g_questionHandler;
 std::map<int, std::function<void()>> g_hooks;
 int g_nextHookId = 1;
 } // namespace
@@ -30,6 +32,25 @@ void ShowMessage(const QString& text) {
     box.exec();
 }
 
+bool AskQuestion(const QString& text, const QString& goAhead, const QString& keep) {
+    if (g_messageListener) {
+        try {
+            // Said with its choices: the buttons alone say nothing until focused.
+            g_messageListener(text + QLatin1Char('\n') + goAhead + QStringLiteral(", ") + keep);
+        } catch (...) {
+        }
+    }
+    if (g_questionHandler) return g_questionHandler(text);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* yes = box.addButton(goAhead, QMessageBox::DestructiveRole);
+    QPushButton* no = box.addButton(keep, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void EndProcessNow(int exitCode) {
     if (g_endHandler) {
         g_endHandler(exitCode);
@@ -47,6 +68,9 @@ void SetMessageListener(MessageHandler listener) {
 
 void SetMessageHandler(MessageHandler handler) {
     g_messageHandler = std::move(handler);
+}
+void SetQuestionHandler(QuestionHandler handler) {
+    g_questionHandler = std::move(handler);
 }
 void SetEndProcessHandler(EndProcessHandler handler) {
     g_endHandler = std::move(handler);

@@ -1,13 +1,18 @@
 #pragma once
-// The two ways the program talks to the user outside its windows: a modal
-// message box with one OK button, and ending the process at once. Both go
-// through replaceable handlers so tests can observe them instead of blocking
-// or dying.
+// The ways the program talks to the user outside its windows: a modal
+// message box with one OK button, a question with two buttons, and ending the process at once. Both
+// go through replaceable handlers so tests can observe them instead of blocking or dying.
 #include <QString>
 #include <functional>
 
 // Shows a modal message box with the text and one OK button.
 void ShowMessage(const QString& text);
+
+// Asks a question with two buttons, the first to go ahead and the second to
+// keep things as they are. The second is the default button and Escape or
+// closing the box answers it, so a stray Return changes nothing. The text
+// and both buttons are told to the message listener. True for the first.
+bool AskQuestion(const QString& text, const QString& goAhead, const QString& keep);
 
 // Ends the process at once: runs the registered last-moment hooks (flush the
 // speech transcript, stop audio), then leaves with _exit so that no static
@@ -21,6 +26,8 @@ struct ProcessEnded {
     int exitCode;
 };
 using EndProcessHandler = std::function<void(int)>;
+// Answers a question instead of the user: true for the first button.
+using QuestionHandler = std::function<bool(const QString& text)>;
 
 // Told the text of every message box as it opens, before it waits for the
 // user (whether a box is shown or a test handler takes it): the program
@@ -31,6 +38,7 @@ void SetMessageListener(MessageHandler listener);
 // Test seams; an empty handler restores the real behaviour.
 void SetMessageHandler(MessageHandler handler);
 void SetEndProcessHandler(EndProcessHandler handler);
+void SetQuestionHandler(QuestionHandler handler);
 
 // Hooks run, last registered first, by EndProcessNow before _exit and by the
 // orderly end of the program. Returns an id for RemoveShutdownHook.

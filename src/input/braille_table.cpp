@@ -68,22 +68,38 @@ void ResetBrailleTable() {
     g_table = BrailleTableState();
 }
 
-void LoadBrailleTableLines(const QStringList& lines) {
-    QString section;      // the section being read
-    bool reading = false; // false before the first header and inside skipped sections
-    for (const QString& line : lines) {
+namespace {
+// Takes the lines of one file in order; false once the rows are full, when
+// nothing further of the file would be stored.
+class TableReader {
+public:
+    bool Take(const QString& line) {
         if (IsHeader(line)) {
-            section = SectionName(line);
-            reading = IsReadSection(section);
+            m_section = SectionName(line);
+            m_reading = IsReadSection(m_section);
             // Each prefixes section starts the prefix list afresh.
-            if (section == QLatin1String("prefixes")) g_table.brlprefcount = 0;
-            continue;
+            if (m_section == QLatin1String("prefixes")) g_table.brlprefcount = 0;
+            return true;
         }
-        if (reading) TakeSectionLine(section, line);
+        if (m_reading) TakeSectionLine(m_section, line);
+        return g_table.brlcharcount < BrailleTableState::MaxRowsInUse;
     }
+
+private:
+    QString m_section;      // the section being read
+    bool m_reading = false; // false before the first header and inside skipped sections
+};
+} // namespace
+
+void LoadBrailleTableLines(const QStringList& lines) {
+    TableReader reader;
+    for (const QString& line : lines)
+        if (!reader.Take(line)) break;
 }
 
 void LoadBrailleTable() {
     g_table.brlcharcount = 0;
-    LoadBrailleTableLines(ReadTextFileLines(g_table.brailletablefile));
+    TableReader reader;
+    ReadTextFile(g_table.brailletablefile,
+                 [&reader](const QString& line) { return reader.Take(line); });
 }

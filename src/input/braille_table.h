@@ -45,8 +45,10 @@ BrailleTableState& BrailleTable();
 // Back to the start-up state: empty tables, no file name.
 void ResetBrailleTable();
 
-// Reads the file named by BrailleTable().brailletablefile into the tables.
-// A missing or unreadable file raises FileError; rows stored before stay.
+// Reads the file named by BrailleTable().brailletablefile into the tables,
+// line by line, and stops once the rows are full (255): what follows could
+// not be stored. A missing or unreadable file raises FileError, a file too
+// large for any table VeltraError "File too large"; rows stored before stay.
 void LoadBrailleTable();
 
 // Fills the tables from lines already read (the loader's rules without the

@@ -32,24 +32,37 @@ void ResetKeyEcho() {
     g_echo = KeyEchoState();
 }
 
-void LoadKeyEchoLines(const QStringList& lines) {
-    int next = 0;
-    for (const QString& line : lines) {
-        if (line.isEmpty()) continue;
+namespace {
+// Takes the lines of one file in order; false once every entry is filled,
+// when nothing further of the file would be stored.
+class EchoReader {
+public:
+    bool Take(const QString& line) {
+        if (line.isEmpty()) return true;
         const EntryParts parts = SplitEntryLine(line);
         // A line without "=" has no code text at all.
         const QString codePart = parts.hadSeparator ? parts.key : QString();
         const int32_t code = StrToInt(codePart);
-        if (next >= KeyEchoState::Capacity)
-            continue; // surplus entries are ignored (their codes are still checked)
-        echokeytype& entry = g_echo.echokeys[next++];
+        echokeytype& entry = g_echo.echokeys[m_next++];
         entry.code = static_cast<uint8_t>(code & 0xFF);
         entry.text = parts.value;
+        return m_next < KeyEchoState::Capacity;
     }
+
+private:
+    int m_next = 0;
+};
+} // namespace
+
+void LoadKeyEchoLines(const QStringList& lines) {
+    EchoReader reader;
+    for (const QString& line : lines)
+        if (!reader.Take(line)) break;
 }
 
 void LoadKeyEcho() {
-    LoadKeyEchoLines(ReadTextFileLines(g_echo.keyechofile));
+    EchoReader reader;
+    ReadTextFile(g_echo.keyechofile, [&reader](const QString& line) { return reader.Take(line); });
 }
 
 QString FindKeyEcho(QChar character) {

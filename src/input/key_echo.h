@@ -27,10 +27,12 @@ KeyEchoState& KeyEcho();
 // Back to the start-up state: every entry code 0 with an empty text, no file name.
 void ResetKeyEcho();
 
-// Reads the file named by KeyEcho().keyechofile. A missing or unreadable
-// file raises FileError; a non-empty line whose code (the text before the
-// first "=") is not an integer raises VeltraError "'<code>' is not a valid
-// integer value". Entries stored before the failing line stay.
+// Reads the file named by KeyEcho().keyechofile line by line and stops once
+// all 256 entries are filled (what follows could not be stored, so its codes
+// are not read either). A missing or unreadable file raises FileError, a
+// file too large for any table VeltraError "File too large"; a non-empty line whose code (the text
+// before the first "=") is not an integer raises VeltraError "'<code>' is not a valid integer
+// value". Entries stored before the failing line stay.
 void LoadKeyEcho();
 // The loader's rules for lines already read (fuzzing and tests).
 void LoadKeyEchoLines(const QStringList& lines);

@@ -6,6 +6,7 @@
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
 #include "shell/app_windows.h"
+#include "shell/signal_exit.h"
 #include "shell/tform1.h"
 #include "speech/message_speech.h"
 
@@ -19,6 +20,8 @@ int RunVeltraBasic(int argc, char** argv) {
     KeyStateTracker::instance().install();
     // Every message box is said aloud as it opens.
     SetMessageListener(SpeakMessage);
+    // A logout, a closed terminal or Ctrl+C ends the program in order.
+    InstallSignalExit();
     // Before the windows: the start-up sequence reads the ini file and opens
     // the data files by bare name in the current directory.
     const QString locationProblem = SetUpFileLocations();
@@ -30,6 +33,7 @@ int RunVeltraBasic(int argc, char** argv) {
     if (!locationProblem.isEmpty())
         QTimer::singleShot(0, [locationProblem] { ShowMessage(locationProblem); });
     int code = app.exec();
+    RemoveSignalExit();
 
     StopBrailleDisplay();
     RunShutdownHooks();

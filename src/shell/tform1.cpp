@@ -1,11 +1,13 @@
 #include "shell/tform1.h"
 
 #include "basic/basic_strings.h"
+#include "foundation/errors.h"
 #include "foundation/guard.h"
 #include "foundation/ini_file.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_table.h"
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
@@ -258,8 +260,23 @@ void TForm1::PlayFallingCue() {
     PlayNotes({400}, 50, 3);
 }
 
+bool TForm1::SaveBeforeEnd() {
+    if (m_endWithoutSaving) return true;
+    try {
+        SaveRamImage();
+        return true;
+    } catch (const VeltraError& e) {
+        // Keeping the window open protects the memory, but a user who can
+        // never save must still have a way out.
+        m_endWithoutSaving =
+            AskQuestion(e.message() + QLatin1Char('\n') + Str(kStrQuitWithoutSavingQuestion),
+                        Str(kStrQuitWithoutSaving), Str(kStrStayInProgram));
+        return m_endWithoutSaving;
+    }
+}
+
 bool TForm1::FormClose() {
-    if (!Guarded([] { SaveRamImage(); })) return false;
+    if (!SaveBeforeEnd()) return false;
     ReleaseSoundObjects();
     return true;
 }
@@ -289,7 +306,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::EndByAltF4() {
-    if (!Guarded([] { SaveRamImage(); })) return;
+    if (!SaveBeforeEnd()) return;
     ReleaseSoundObjects();
     EndProcessNow();
 }
@@ -334,7 +351,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TForm1::exitsubmenuClick() {
-    SaveRamImage();
+    if (!SaveBeforeEnd()) return;
     if (Startsubmenu->isEnabled()) {
         close();
         return;

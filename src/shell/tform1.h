@@ -77,8 +77,12 @@ protected:
 private:
     void BuildMenu();
     void SetCaptions();
+    // Saves the RAM image before an orderly end. When that fails, says why
+    // and asks whether to end without saving; false keeps the program open
+    // (the default answer).
+    bool SaveBeforeEnd();
     // Saves the RAM image and releases what start-up created; false when the
-    // save failed (the error has been shown and the window stays open).
+    // save failed and the user chose to stay (the window stays open).
     bool FormClose();
     // Stops the cue timer and releases the wave list and the audio device;
     // errors while releasing are ignored.
@@ -86,7 +90,7 @@ private:
     void PlayRisingCue();
     void PlayFallingCue();
     // Alt+F4: save, release the sound objects, end at once. A failed save
-    // is shown and the program goes on.
+    // asks whether to end without saving; the default goes on.
     void EndByAltF4();
     // Whether a key event reaching the filter is new, not the same event
     // propagating from the focused control to its parents.
@@ -98,6 +102,8 @@ private:
     // Alt+F4 for itself lets the program see only that, then asks the window
     // to close.
     bool m_altPressedLast = false;
+    // The user chose to end although the RAM image could not be saved.
+    bool m_endWithoutSaving = false;
 };
 
 // "<executable name up to its first dot> - <localized title>".

@@ -1,28 +1,91 @@
 #include "speech/message_speech.h"
 
 #include "foundation/cp1250.h"
+#include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/ui_services.h"
+#include "speech/desktop_voice.h"
+#include "speech/mixer_audio_destination.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/speech_transcript.h"
+#include "speech/stream_voice.h"
+
+namespace {
+std::function<std::shared_ptr<ISpeechVoice>()> g_maker;
+std::shared_ptr<ISpeechVoice> g_messageVoice;
+int g_releaseHook = 0;
+
+// espeak-ng straight away, with the voice of the interface language.
+std::shared_ptr<ISpeechVoice> MakeEspeakMessageVoice() {
+    DesktopVoiceOptions options;
+    options.useSpeechd = false;
+    options.destination = ProgramAudioDestination();
+    switch (CurrentLanguage()) {
+    case 2000:
+        options.localeName = QStringLiteral("en_GB");
+        break;
+    case 3000:
+        options.localeName = QStringLiteral("sk_SK");
+        break;
+    default:
+        options.localeName = QStringLiteral("cs_CZ");
+        break;
+    }
+    auto voice = CreateDesktopVoice(std::move(options));
+    voice->SetTranscriptName(QStringLiteral("message voice"));
+    return voice;
+}
+
+ISpeechVoice* MessageVoice() {
+    if (!g_messageVoice) {
+        g_messageVoice = g_maker ? g_maker() : MakeEspeakMessageVoice();
+        // Released before the espeak-ng worker stops (hooks run last first).
+        if (g_messageVoice && !g_releaseHook)
+            g_releaseHook = AddShutdownHook([] {
+                g_releaseHook = 0;
+                g_messageVoice.reset();
+            });
+    }
+    return g_messageVoice.get();
+}
+
+bool IsHeard(const std::shared_ptr<ISpeechVoice>& voice) {
+    auto stream = std::dynamic_pointer_cast<StreamVoice>(voice);
+    return !stream || stream->Answering();
+}
+} // namespace
 
 void SpeakMessage(const QString& text) {
     TranscribeSpeech(QStringLiteral("box"), QStringLiteral("message"), text);
     if (text.isEmpty()) return;
     const SpeechEngineState& s = SpeechEngines();
     try {
-        // A box during start-up comes before the voice dialog has made any
-        // voice: make the desktop voice now (its set-up does it once).
-        if (!s.voice5 && !s.engine && !s.sink) SetUpVoiceDialogSpeech();
         // Held copies: speaking may run handlers that replace the objects.
         std::shared_ptr<ISpeechVoice> voice = s.voice5;
         std::shared_ptr<ITTSCentralA> engine = s.engine;
         if (voice && (Settings().sapi5 || !engine)) {
-            voice->Speak(text, SVSFlagsAsync);
+            if (IsHeard(voice)) {
+                voice->Speak(text, SVSFlagsAsync);
+                return;
+            }
         } else if (engine) {
             engine->TextData(ToCp1250(text));
+            return;
         }
+        // No voice yet, or one that may not be heard: a message must not be lost.
+        if (ISpeechVoice* fallback = MessageVoice()) fallback->Speak(text, SVSFlagsAsync);
     } catch (...) {
         // The box still shows the text.
     }
+}
+
+void SetMessageVoiceMaker(std::function<std::shared_ptr<ISpeechVoice>()> maker) {
+    g_maker = std::move(maker);
+    ReleaseMessageVoice();
+}
+
+void ReleaseMessageVoice() {
+    if (g_releaseHook) RemoveShutdownHook(std::exchange(g_releaseHook, 0));
+    g_messageVoice.reset();
 }

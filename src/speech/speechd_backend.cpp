@@ -38,7 +38,8 @@ struct SpeechdBackend::Core {
 
     // Written by the connection thread under the lock.
     bool connected = false;
-    bool lost = false; // the connection could not be made or broke
+    bool lost = false;     // the connection could not be made or broke
+    bool heardEnd = false; // the daemon has reported the end of a message
     std::optional<Clock::time_point> busySince;
     // Messages the daemon is speaking, by message id.
     std::map<size_t, Message> messages;
@@ -90,6 +91,7 @@ struct SpeechdBackend::Core {
         Done done;
         {
             std::lock_guard<std::mutex> g(lock);
+            heardEnd = true;
             auto it = messages.find(id);
             if (it == messages.end()) {
                 endedEarly.insert(id);
@@ -199,6 +201,20 @@ void SpeechdBackend::KeepWatching() {
     // A running watchdog keeps its beat: restarting it on every call would put
     // its check off for as long as calls keep coming (a held key).
     if (!m_watchdog.isActive()) m_watchdog.start();
+}
+
+bool SpeechdBackend::Answering() const {
+    if (m_failed) return false;
+    const Clock::time_point now = Clock::now();
+    std::lock_guard<std::mutex> g(m_core->lock);
+    if (!m_core->connected || m_core->lost || !m_core->heardEnd) return false;
+    if (m_core->busySince && now - *m_core->busySince > std::chrono::milliseconds(500))
+        return false;
+    for (const auto& [id, message] : m_core->messages)
+        if (now - message.started >
+            std::chrono::seconds(2) + message.chars * std::chrono::milliseconds(150))
+            return false;
+    return true;
 }
 
 bool SpeechdBackend::Failed() const {

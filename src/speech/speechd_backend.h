@@ -40,6 +40,10 @@ public:
 
     void Begin(const QString& text, bool xml, Done done) override;
     void Cancel() override;
+    // Only once the daemon has been seen to finish a message (a daemon that
+    // cannot play reports starts, never ends), and while no command or
+    // message is overdue.
+    bool Answering() const override;
 
     bool Failed() const;
 

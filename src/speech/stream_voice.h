@@ -21,6 +21,10 @@ public:
     virtual void Begin(const QString& text, bool xml, Done done) = 0;
     // Silences the stream in progress at once.
     virtual void Cancel() = 0;
+    // Whether what it speaks is known to be heard now: a back-end that may
+    // be silent (a daemon not yet seen to finish a message, or not
+    // answering) says false, and a message box is then spoken elsewhere.
+    virtual bool Answering() const { return true; }
 };
 
 class StreamVoice : public ISpeechVoice, public std::enable_shared_from_this<StreamVoice> {
@@ -40,6 +44,8 @@ public:
     // daemon cannot be reached (restart) or stops answering (end).
     void ReplaceBackend(std::unique_ptr<VoiceBackend> backend, bool restartCurrent = false);
     VoiceBackend* Backend() const { return m_backend.get(); }
+    // Whether the back-end in use is known to be heard now (see VoiceBackend).
+    bool Answering() const { return m_backend && m_backend->Answering(); }
     // Names the voice in the speech transcript, where every purge is noted;
     // empty (the default) notes nothing.
     void SetTranscriptName(const QString& name) { m_transcriptName = name; }

@@ -6,12 +6,15 @@
 2. No hidden process: the voice dialog closed with Escape while the main
    window's caption is being spoken, then Alt+F4: the process ends within a
    second, after saving ram.dat.
+3. SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the
+   program in order: ram.dat saved, within a second.
 
     start_and_close.py --run-dir build-asan/run [--keep]
 """
 
 import argparse
 import os
+import signal
 import sys
 import time
 
@@ -58,12 +61,38 @@ def no_hidden_process(args):
         check(not s.program_processes_left(), "a program process was left running")
 
 
+def signal_ends_in_order(args):
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        with Session(args.run_dir, ini=INI, keep=args.keep) as s:
+            s.start()
+            ram = os.path.join(s.work, "ram.dat")
+            check(not os.path.exists(ram), "ram.dat existed before the end")
+            s.program.send_signal(sig)
+            sent = time.monotonic()
+            code = s.wait_ended(timeout=10)
+            took = time.monotonic() - sent
+            print("%s ended the program in %.2fs" % (sig.name, took))
+            check(code == 128 + sig, "%s: exit code %s, not an orderly end" % (sig.name, code))
+            check(took < 1.5, "%s: the program took %.1fs to end" % (sig.name, took))
+            check(
+                os.path.exists(ram) and os.path.getsize(ram) == 65536,
+                "%s: ram.dat was not saved" % sig.name,
+            )
+            check(not s.program_processes_left(), "a program process was left running")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--run-dir", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the work directory")
     args = parser.parse_args()
-    return run(lambda: (missing_braille_table(args), no_hidden_process(args)))
+    return run(
+        lambda: (
+            missing_braille_table(args),
+            no_hidden_process(args),
+            signal_ends_in_order(args),
+        )
+    )
 
 
 if __name__ == "__main__":

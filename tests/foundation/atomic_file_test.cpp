@@ -128,4 +128,68 @@ TEST(SaveReplacement, WritesThroughASymbolicLinkToItsTarget) {
     EXPECT_EQ(env.readFile("real/ram.dat"), QByteArray("newer"));
 }
 
+// A full disk, made for real on a small file system: a save that fits over
+// the existing file succeeds; one that cannot fit fails and leaves the old
+// file whole; nothing is left behind either way.
+struct FullDiskCase {
+    const char* name;
+    int oldSize; // the existing ram.dat; -1: none
+    int newSize; // what is saved
+    bool succeeds;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(SaveOnAFullDisk, WritesInPlaceWhereTheFileFitsAndElseKeepsTheOldFile) {
+    const FullDiskCase& c = GetParam();
+    TestEnvironment env;
+    QDir(env.dir()).mkdir(QStringLiteral("disk"));
+    const QByteArray disk = QFile::encodeName(env.path(QStringLiteral("disk")));
+    ScopedSmallFileSystem fs(disk.constData(), "256k");
+    if (!fs.mounted()) GTEST_SKIP() << fs.reason();
+    const QString file = env.path(QStringLiteral("disk/ram.dat"));
+    const QByteArray old(c.oldSize > 0 ? c.oldSize : 0, 'o');
+    if (c.oldSize >= 0) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    FillFileSystem(disk.constData());
+    const QByteArray content(c.newSize, 'n');
+    QString error;
+    try {
+        ReplaceFileContents(file, content);
+    } catch (const FileError& e) {
+        error = e.message();
+    }
+    QFile f(file);
+    const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (c.succeeds) {
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(now, content);
+    } else {
+        EXPECT_EQ(error, QStringLiteral("Disk full"));
+        EXPECT_EQ(QFile::exists(file), c.oldSize >= 0);
+        EXPECT_EQ(now, old);
+    }
+    QStringList expected{QStringLiteral("filler")};
+    if (c.oldSize >= 0) expected.prepend(QStringLiteral("ram.dat"));
+    QStringList entries = QDir(QFile::decodeName(disk)).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    expected.sort();
+    EXPECT_EQ(entries, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveOnAFullDisk,
+    ::testing::Values(FullDiskCase{"SameSizeOverTheOldFile", 65536, 65536, true},
+                      FullDiskCase{"SmallerOverTheOldFile", 65536, 1000, true},
+                      FullDiskCase{"LargerThanTheRoomLeft", 1000, 65536, false},
+                      FullDiskCase{"NoOldFile", -1, 65536, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

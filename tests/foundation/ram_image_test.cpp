@@ -125,3 +125,36 @@ TEST(RamSave, ReplacementKeepsThePermissions) {
     EXPECT_EQ(env.readFile("ram.dat").size(), kRamSize);
     EXPECT_EQ(QFile::permissions(env.path("ram.dat")) & 0xF0FF, perms);
 }
+
+// A start removes what a save cut short by a crash left: its own temporary
+// names beside ram.dat, and nothing else.
+TEST(RamLoad, RemovesTheTemporariesOfAnInterruptedSave) {
+    TestEnvironment env;
+    env.writeFile("ram.dat", Bytes(16, 1));
+    const QStringList leftovers = {QStringLiteral("ram.dat.tmp-Ab3xQ9"),
+                                   QStringLiteral("ram.dat.tmp-000000")};
+    const QStringList kept = {
+        QStringLiteral("ram.dat"),
+        QStringLiteral("ram.dat.tmp-short"),          // not six characters
+        QStringLiteral("ram.dat.tmp-toolong1"),       // more than six
+        QStringLiteral("ram.dat.tmp-ab_d.f"),         // not letters and digits
+        QStringLiteral("veltrabasic.ini.tmp-Ab3xQ9"), // another file's temporary
+        QStringLiteral("notes.txt"),
+    };
+    for (const QString& name : leftovers + kept)
+        if (name != QStringLiteral("ram.dat")) env.writeFile(name, "x");
+    QDir(env.dir()).mkdir(QStringLiteral("ram.dat.tmp-dir123")); // a directory stays
+    QDir(env.dir()).mkdir(QStringLiteral("sub"));
+    env.writeFile(QStringLiteral("sub/ram.dat.tmp-Ab3xQ9"), "x"); // another directory's stays
+    ClearRamImage();
+    LoadRamImage();
+    QStringList expected = kept;
+    expected << QStringLiteral("ram.dat.tmp-dir123") << QStringLiteral("sub");
+    expected.sort();
+    QStringList now =
+        QDir(env.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(QFile::exists(env.path(QStringLiteral("sub/ram.dat.tmp-Ab3xQ9"))));
+    EXPECT_EQ(Peek(0), 1);
+}

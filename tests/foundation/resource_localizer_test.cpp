@@ -1,4 +1,5 @@
 #include "foundation/resource_localizer.h"
+#include "foundation/string_table.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"SlovakEchoFile", 3000, 24, "slovak"},
         LookupCase{"SlovakHelp", 3000, 34, "&Pomoc"},
         LookupCase{"SlovakColumn", 3000, 32, "stĺpec"},
-        LookupCase{"CzechLast", 1000, 46, "&Braillská klávesnice"},
-        LookupCase{"IndexPastTheBlock", 1000, 47, ""}, LookupCase{"AbsentBase", 4000, 0, ""},
+        LookupCase{"CzechBrailleKeyboard", 1000, 46, "&Braillská klávesnice"},
+        LookupCase{"CzechLast", 1000, 49, "Zůstat v programu"},
+        LookupCase{"EnglishQuitWithoutSaving", 2000, 48, "Quit without saving"},
+        LookupCase{"IndexPastTheBlock", 1000, 50, ""}, LookupCase{"AbsentBase", 4000, 0, ""},
         LookupCase{"BaseBetweenBlocks", 1500, 3, ""}, LookupCase{"NegativeIndex", 2000, -1, ""}),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
@@ -44,9 +47,9 @@ TEST(Languages, ReplaceTheListWithTheThreeLanguagesInBaseOrder) {
     EXPECT_EQ(list[2], qMakePair(QStringLiteral("Slovenčina"), 3000));
 }
 
-TEST(Languages, EveryLanguageHasAllFortySevenTexts) {
+TEST(Languages, EveryLanguageHasEveryText) {
     for (int base : {1000, 2000, 3000}) {
-        for (int i = 0; i < 47; ++i)
+        for (int i = 0; i <= kStrStayInProgram; ++i)
             EXPECT_FALSE(TResourceLocalizer::GetString(base, i).isEmpty()) << base << " " << i;
     }
 }

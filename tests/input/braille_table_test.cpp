@@ -5,7 +5,9 @@
 #include "testsupport/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -250,6 +252,69 @@ INSTANTIATE_TEST_SUITE_P(
                                       return std::make_shared<ScopedUnprivilegedUser>(
                                           env.dir().toLocal8Bit().constData());
                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the rows are full nothing further of the file is read: a prefixes
+// section after them (which would start the prefix list afresh) is not seen.
+TEST_F(BrailleTableFile, StopsReadingOnceTheRowsAreFull) {
+    QByteArray file = "[prefixes]\n#cap=6\n[characters]\n";
+    for (int i = 1; i <= 255; ++i)
+        file += "c" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    file += "[prefixes]\n#late=3\n";
+    Load(file);
+    ASSERT_EQ(BrailleTable().brlcharcount, 255);
+    EXPECT_EQ(PrefixesInUse(), (std::vector<Prefix>{{"#cap", "6"}}));
+}
+
+// A file larger than any table could use is refused as damaged, at once and
+// without holding it in memory; rows read before stay cleared as after any
+// failed load.
+struct OversizedCase {
+    const char* name;
+    void (*make)(const TestEnvironment&); // makes "czech.vbt"
+};
+
+void PrintTo(const OversizedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrailleTableOversized : public BrailleTableFile,
+                              public ::testing::WithParamInterface<OversizedCase> {};
+
+TEST_P(BrailleTableOversized, IsReportedLikeADamagedFile) {
+    Load("[prefixes]\n#cap=6\n[characters]\na=1\n");
+    QFile::remove(env.path("czech.vbt"));
+    GetParam().make(env);
+    QString error;
+    try {
+        LoadBrailleTable();
+    } catch (const VeltraError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, QStringLiteral("File too large"));
+    EXPECT_EQ(BrailleTable().brlcharcount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrailleTableOversized,
+    ::testing::Values(
+        // Sections the loader skips, longer than the largest file it reads.
+        OversizedCase{"SkippedSectionsBeyondTheLimit",
+                      [](const TestEnvironment& env) {
+                          QFile f(env.path("czech.vbt"));
+                          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                          f.write("[characters]\na=1\n[other]\n");
+                          const QByteArray block(1 << 20, '\n');
+                          for (int i = 0; i <= 16; ++i)
+                              f.write(block);
+                      }},
+        // One endless line: a stream with no size to check first.
+        OversizedCase{"EndlessStream",
+                      [](const TestEnvironment& env) {
+                          ASSERT_EQ(::symlink("/dev/zero",
+                                              QFile::encodeName(env.path("czech.vbt")).constData()),
+                                    0);
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

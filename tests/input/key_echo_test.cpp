@@ -216,4 +216,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CapitalCase{"OtherTableKnowsNoAccentedCapitals", QChar(0x00C1), 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Once every entry is filled nothing further of the file is read, so a
+// damaged line after them raises nothing.
+TEST_F(KeyEchoFile, StopsReadingOnceEveryEntryIsFilled) {
+    QByteArray file;
+    for (int i = 0; i < 256; ++i)
+        file += QByteArray::number(i) + "=e" + QByteArray::number(i) + "\n";
+    file += "not a code\n";
+    ASSERT_EQ(Load(file), QString());
+    EXPECT_EQ(KeyEcho().echokeys[255].text, QStringLiteral("e255"));
+}
+
+TEST_F(KeyEchoFile, AFileLargerThanAnyTableIsReportedLikeADamagedFile) {
+    // Empty lines take no entry, so without a limit all of them would be read.
+    QByteArray file = "65=a\n" + QByteArray(17 << 20, '\n');
+    EXPECT_EQ(Load(file), QStringLiteral("File too large"));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "input/key_codes.h"
 #include "runtime/runtime_state.h"
 #include "runtime/screen.h"
 #include "runtime/screen_writer.h"
@@ -230,17 +231,65 @@ TEST(Exit, WhileAProgramRunsSavesAndEndsTheProcess) {
     }
 }
 
-TEST(Exit, AFailedSaveKeepsTheProgramRunning) {
+// Every orderly end that cannot save says why and asks whether to quit
+// without saving, aloud and in the box; the default answer keeps the program
+// (and its memory) open, the other ends it without touching ram.dat.
+struct UnsavedEndCase {
+    const char* name;
+    void (*end)(TForm1&);
+    bool quit;        // the answer: quit without saving
+    bool endsProcess; // the end goes through EndProcessNow (Alt+F4)
+};
+
+void PrintTo(const UnsavedEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndWithoutSaving : public ::testing::TestWithParam<UnsavedEndCase> {};
+
+TEST_P(EndWithoutSaving, IsOfferedWhenTheSaveFailsAndKeepsTheProgramByDefault) {
+    const UnsavedEndCase& c = GetParam();
     MainWindowFixture f(nullptr);
     f.form->show();
     f.env.writeFile("ram.dat", "old");
     QFile::setPermissions(f.env.path("ram.dat"), QFile::ReadOwner | QFile::ReadOther);
-    ScopedUnprivilegedUser user(f.env.dir().toLocal8Bit().constData());
-    EXPECT_FALSE(f.form->close());
-    EXPECT_TRUE(f.form->isVisible());
-    EXPECT_EQ(f.env.messages, QStringList{QStringLiteral("File access denied")});
-    EXPECT_TRUE(f.env.endedWith.isEmpty());
+    f.env.answer = c.quit;
+    QStringList heard;
+    SetMessageListener([&heard](const QString& text) { heard.append(text); });
+    {
+        ScopedUnprivilegedUser user(f.env.dir().toLocal8Bit().constData());
+        try {
+            c.end(*f.form);
+        } catch (const ProcessEnded&) {
+        }
+    }
+    SetMessageListener({});
+    const QString question =
+        QStringLiteral("File access denied\n") +
+        QStringLiteral("Paměť programu (ram.dat) nelze uložit. Ukončit program "
+                       "bez uložení?");
+    EXPECT_EQ(f.env.questions, QStringList{question});
+    EXPECT_EQ(heard,
+              QStringList{question + QStringLiteral("\nUkončit bez uložení, Zůstat v programu")});
+    EXPECT_EQ(f.env.messages, QStringList());
+    // An end through EndProcessNow leaves the window to the process's end.
+    EXPECT_EQ(f.form->isVisible(), !c.quit || c.endsProcess);
+    EXPECT_EQ(f.env.endedWith, c.quit && c.endsProcess ? QList<int>{0} : QList<int>{});
+    EXPECT_EQ(f.env.readFile("ram.dat"), QByteArray("old"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndWithoutSaving,
+    ::testing::Values(
+        UnsavedEndCase{"CloseBoxStays", [](TForm1& f) { f.close(); }, false, false},
+        UnsavedEndCase{"CloseBoxQuits", [](TForm1& f) { f.close(); }, true, false},
+        UnsavedEndCase{"ExitMenuStays", [](TForm1& f) { f.exitsubmenuClick(); }, false, false},
+        UnsavedEndCase{"ExitMenuQuits", [](TForm1& f) { f.exitsubmenuClick(); }, true, false},
+        UnsavedEndCase{"AltF4Stays", [](TForm1& f) { f.FormKeyDown(vk::F4, Qt::AltModifier); },
+                       false, true},
+        UnsavedEndCase{"AltF4Quits", [](TForm1& f) { f.FormKeyDown(vk::F4, Qt::AltModifier); },
+                       true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartUp, AnUnreadableRamImageIsReportedAndTheWindowStillOpens) {
     TestEnvironment env;

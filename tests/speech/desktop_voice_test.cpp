@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -304,5 +305,40 @@ TEST(DesktopVoiceLocale, DefaultVoiceOfTheLocaleLanguage) {
               QStringLiteral("German"));
     EXPECT_TRUE(LocaleVoice({}, QStringLiteral("cs_CZ")).identifier.isEmpty());
 }
+
+// A daemon is known to be heard only once it has finished a message: one
+// without a sound server reports that a message starts, never that it ends,
+// and message boxes must then be said by espeak-ng instead.
+struct HeardCase {
+    const char* name;
+    std::chrono::milliseconds messageDuration;
+    bool heard;
+};
+
+void PrintTo(const HeardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopVoiceHeard : public DesktopVoiceTest,
+                          public ::testing::WithParamInterface<HeardCase> {};
+
+TEST_P(DesktopVoiceHeard, OnlyOnceTheDaemonHasFinishedAMessage) {
+    const HeardCase& c = GetParam();
+    FakeSpeechDaemon daemon(options.speechd.socketPath, {c.messageDuration, -1});
+    ASSERT_TRUE(daemon.Listening());
+    MakeVoice();
+    EXPECT_FALSE(voice->Answering()) << "nothing has been heard yet";
+    voice->Speak(QStringLiteral("jedna"), SVSFlagsAsync);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return daemon.Received().contains(QStringLiteral("text: jedna")); }, 10000));
+    if (c.heard) ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(voice->Answering(), c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Daemons, DesktopVoiceHeard,
+    ::testing::Values(HeardCase{"FinishesItsMessages", std::chrono::milliseconds(30), true},
+                      HeardCase{"NeverFinishesAMessage", std::chrono::milliseconds(60000), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

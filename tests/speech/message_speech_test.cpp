@@ -22,7 +22,9 @@ enum class Voices { None, ChosenOnly, DesktopOnly, BothChosenInUse, BothDesktopI
 struct MessageCase {
     const char* name;
     Voices voices;
-    const char* spoken; // the engine call expected; nullptr: none
+    const char* spoken;           // the engine call expected; nullptr: none
+    bool desktopAnswering = true; // the desktop voice is known to be heard
+    bool byMessageVoice = false;  // said by the message voice (espeak-ng), not a voice in use
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) {
@@ -36,6 +38,7 @@ protected:
     }
     void TearDown() override {
         SetMessageListener({});
+        SetMessageVoiceMaker({});
         qunsetenv("VELTRA_SPEECH_LOG");
         CloseSpeechTranscript();
         ReleaseSpeechEngines();
@@ -74,9 +77,19 @@ protected:
 TEST_P(MessageSpeech, SpeaksTheBoxWithoutWaitingAndTranscribesIt) {
     const MessageCase& c = GetParam();
     MakeVoices(c.voices);
+    script.desktopAnswering = c.desktopAnswering;
+    int messageVoices = 0;
+    SetMessageVoiceMaker([&]() -> std::shared_ptr<ISpeechVoice> {
+        ++messageVoices;
+        return CurrentSpeechEngineFactory().createVoice();
+    });
+    const std::shared_ptr<ISpeechVoice> desktop = SpeechEngines().voice5;
     SetMessageListener(SpeakMessage);
     script.duration = [](const QString&) { return ScriptedSpeech::kHold; };
     ShowMessage(QStringLiteral("File not found"));
+    EXPECT_EQ(messageVoices, c.byMessageVoice ? 1 : 0);
+    // No desktop voice is made for a message: one that may not be heard is no help.
+    EXPECT_EQ(SpeechEngines().voice5, desktop);
     // The box did not wait for the speech to end.
     EXPECT_EQ(env.messages, QStringList{QStringLiteral("File not found")});
     EXPECT_EQ(Spoken(), c.spoken ? QStringList{QString::fromUtf8(c.spoken)} : QStringList{});
@@ -91,16 +104,20 @@ TEST_P(MessageSpeech, SpeaksTheBoxWithoutWaitingAndTranscribesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, MessageSpeech,
-    ::testing::Values(MessageCase{"NoVoiceYetAsAtStartUpMakesTheDesktopVoice", Voices::None,
-                                  "Speak \"File not found\" flags=1"},
-                      MessageCase{"TheChosenVoice", Voices::ChosenOnly,
-                                  "TextData \"File not found\""},
-                      MessageCase{"TheDesktopVoiceWhenItIsTheOnlyOne", Voices::DesktopOnly,
-                                  "Speak \"File not found\" flags=1"},
-                      MessageCase{"TheChosenVoiceWhenItIsInUse", Voices::BothChosenInUse,
-                                  "TextData \"File not found\""},
-                      MessageCase{"TheDesktopVoiceWhenItIsInUse", Voices::BothDesktopInUse,
-                                  "Speak \"File not found\" flags=1"}),
+    ::testing::Values(
+        MessageCase{"NoVoiceYetAsAtStartUpIsSaidByTheMessageVoice", Voices::None,
+                    "Speak \"File not found\" flags=1", true, true},
+        MessageCase{"ADesktopVoiceNotKnownToBeHeardLeavesItToTheMessageVoice", Voices::DesktopOnly,
+                    "Speak \"File not found\" flags=1", false, true},
+        MessageCase{"ADesktopVoiceInUseNotKnownToBeHeardLeavesItToTheMessageVoice",
+                    Voices::BothDesktopInUse, "Speak \"File not found\" flags=1", false, true},
+        MessageCase{"TheChosenVoice", Voices::ChosenOnly, "TextData \"File not found\""},
+        MessageCase{"TheDesktopVoiceWhenItIsTheOnlyOne", Voices::DesktopOnly,
+                    "Speak \"File not found\" flags=1"},
+        MessageCase{"TheChosenVoiceWhenItIsInUse", Voices::BothChosenInUse,
+                    "TextData \"File not found\""},
+        MessageCase{"TheDesktopVoiceWhenItIsInUse", Voices::BothDesktopInUse,
+                    "Speak \"File not found\" flags=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,3 +27,25 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// While alive, a small file system of its own (tmpfs of `bytes`) is mounted
+// on `dir`, so a disk can be filled for real. The mount is made in a mount
+// namespace of the calling thread alone, so nothing outside the test sees it
+// and a test that dies leaves no mount behind. Mounting needs root (or
+// CAP_SYS_ADMIN); where it is not allowed, mounted() is false and reason()
+// says why.
+class ScopedSmallFileSystem {
+public:
+    ScopedSmallFileSystem(const char* dir, const char* bytes);
+    ~ScopedSmallFileSystem();
+    bool mounted() const { return m_mounted; }
+    const char* reason() const { return m_reason; }
+
+private:
+    bool m_mounted = false;
+    const char* m_reason = "";
+    const char* m_dir;
+};
+
+// Fills the file system of `dir` with one file until no byte more fits.
+void FillFileSystem(const char* dir);

@@ -1,5 +1,7 @@
 #include "testsupport/scripted_speech.h"
 
+#include "speech/message_speech.h"
+
 #include "foundation/cp1250.h"
 #include "speech/gui_post.h"
 #include "speech/speech_engines.h"
@@ -274,6 +276,8 @@ public:
         m_done = nullptr;
     }
 
+    bool Answering() const override { return m_script.desktopAnswering; }
+
 private:
     void Finish() {
         m_timer.stop();
@@ -345,11 +349,17 @@ ScriptedSpeech::ScriptedSpeech() {
             return std::make_shared<ScriptedVoice>(*this);
         },
     });
+    // Message boxes spoken where no heard voice exists go to a scripted voice too.
+    SetMessageVoiceMaker([this]() -> std::shared_ptr<ISpeechVoice> {
+        if (failVoice) return nullptr;
+        return std::make_shared<ScriptedVoice>(*this);
+    });
 }
 
 ScriptedSpeech::~ScriptedSpeech() {
     ReleaseSpeechEngines();
     SetSpeechEngineFactory(SpeechEngineFactory{});
+    SetMessageVoiceMaker({});
 }
 
 QStringList ScriptedSpeech::Calls(const QString& prefix) const {

@@ -74,6 +74,8 @@ public:
     bool failAudioDestination = false;
     bool failEnumerator = false;
     bool failVoice = false;
+    // Whether the desktop voice is known to be heard (a daemon that answers).
+    bool desktopAnswering = true;
 
     // Ends the held utterance of the most recent chosen-voice engine / the
     // held stream of the desktop voice now.

@@ -15,6 +15,10 @@ TestEnvironment::TestEnvironment() {
     SetConfigFilePathForTesting(iniPath());
     SetMessageHandler([this](const QString& text) { messages.append(text); });
     SetEndProcessHandler([this](int code) { endedWith.append(code); });
+    SetQuestionHandler([this](const QString& text) {
+        questions.append(text);
+        return answer;
+    });
     SetCurrentLanguage(1000);
     ResetSettingsToDefaults();
 }
@@ -22,6 +26,7 @@ TestEnvironment::TestEnvironment() {
 TestEnvironment::~TestEnvironment() {
     SetMessageHandler({});
     SetEndProcessHandler({});
+    SetQuestionHandler({});
     SetConfigFilePathForTesting(QString());
     QDir::setCurrent(m_oldCwd);
 }

@@ -19,8 +19,10 @@ public:
     void writeFile(const QString& name, const QByteArray& content) const;
     QByteArray readFile(const QString& name) const;
 
-    QStringList messages; // texts of the message boxes shown, in order
-    QList<int> endedWith; // exit codes of EndProcessNow calls
+    QStringList messages;  // texts of the message boxes shown, in order
+    QList<int> endedWith;  // exit codes of EndProcessNow calls
+    QStringList questions; // texts of the questions asked, in order
+    bool answer = false;   // how every question is answered (false: the default button)
 
 private:
     QTemporaryDir m_dir;
