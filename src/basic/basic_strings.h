@@ -17,4 +17,5 @@ constexpr int kSaved = 74;
 constexpr int kLoaded = 75;
 constexpr int kNoPrograms = 76;
 constexpr int kLinesDeleted = 77;
+constexpr int kRecoveryOffer = 78; // "%1": the LOAD command that brings it back
 } // namespace basic_text

@@ -85,6 +85,7 @@ const char* const k_czech[] = {
     "nahráno",                                                                   // 75
     "žádné programy",                                                            // 76
     "smazané řádky: %1",                                                         // 77
+    "Neuložený program byl uschován. Vrátíte ho příkazem %1",                    // 78
 };
 
 const char* const k_english[] = {
@@ -166,6 +167,7 @@ const char* const k_english[] = {
     "loaded",                                                                          // 75
     "no programs",                                                                     // 76
     "lines deleted: %1",                                                               // 77
+    "A program that was not saved has been kept. %1 brings it back",                   // 78
 };
 
 const char* const k_slovak[] = {
@@ -247,6 +249,7 @@ const char* const k_slovak[] = {
     "nahrané",                                                                      // 75
     "žiadne programy",                                                              // 76
     "zmazané riadky: %1",                                                           // 77
+    "Neuložený program bol odložený. Vrátite ho príkazom %1",                       // 78
 };
 
 } // namespace

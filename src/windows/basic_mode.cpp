@@ -10,6 +10,7 @@
 #include "foundation/guard.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
+#include "foundation/signal_exit_keepers.h"
 #include "runtime/input_statement.h"
 #include "runtime/print_statement.h"
 #include "runtime/run_cycle.h"
@@ -27,12 +28,45 @@ namespace {
 // program stays quick.
 constexpr double kStoredLineClick = 1;
 
+// Where a program that was not saved is kept when a signal ends the program.
+const QString kRecoveryName = QStringLiteral("recovery");
+
 struct Session {
+    Session() {
+        keeper = AddSignalExitKeeper([this] { KeepUnsavedProgram(); });
+    }
+    ~Session() { RemoveSignalExitKeeper(keeper); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void KeepUnsavedProgram() {
+        const ProgramStore& store = interpreter.Program();
+        if (store.Empty() || store.Version() == savedVersion) return;
+        try {
+            ReplaceFileContents(kRecoveryName + QStringLiteral(".bas"),
+                                FromCp1250(QByteArray::fromStdString(store.ToText())).toUtf8());
+        } catch (const VeltraError&) {
+            // Nothing more can be done while the program ends.
+        }
+    }
+
     WindowConsole console;
     Interpreter interpreter{console, std::span<uint8_t>(RamImage().data(), RamImage().size())};
+    // The program's version when it was last saved, loaded or cleared.
+    unsigned savedVersion = 0;
+    int keeper = -1;
+    bool recoveryOffered = false;
 };
 std::unique_ptr<Session> g_session;
 PendingEdit g_pendingEdit;
+
+Session& CurrentSession() {
+    if (!g_session) g_session = std::make_unique<Session>();
+    return *g_session;
+}
+void MarkSaved() {
+    CurrentSession().savedVersion = CurrentSession().interpreter.Program().Version();
+}
 
 QString FromDevice(const std::string& text) {
     return FromCp1250(QByteArray::fromStdString(text));
@@ -117,6 +151,7 @@ void Save(const ModeCommand& command) {
         Say(error.message());
         return;
     }
+    MarkSaved();
     Say(Str(basic_text::kSaved));
 }
 
@@ -137,6 +172,7 @@ void Load(const ModeCommand& command) {
     Interpreter& interpreter = BasicSession();
     interpreter.New();
     interpreter.Program().FromText(ToDevice(QString::fromUtf8(bytes)));
+    MarkSaved();
     Say(Str(basic_text::kLoaded));
 }
 
@@ -182,8 +218,19 @@ void SaySyntaxError() {
 } // namespace
 
 Interpreter& BasicSession() {
-    if (!g_session) g_session = std::make_unique<Session>();
-    return g_session->interpreter;
+    return CurrentSession().interpreter;
+}
+
+void KeepUnsavedBasicProgram() {
+    if (g_session) g_session->KeepUnsavedProgram();
+}
+
+void OfferRecoveredProgram() {
+    Session& session = CurrentSession();
+    if (session.recoveryOffered) return;
+    session.recoveryOffered = true;
+    if (!QFile::exists(kRecoveryName + QStringLiteral(".bas"))) return;
+    Say(Str(basic_text::kRecoveryOffer).arg(QStringLiteral("LOAD \"%1\"").arg(kRecoveryName)));
 }
 
 void ResetBasicSession() {
@@ -269,6 +316,7 @@ void RunBasicMode(RunHost& host) {
         if (!host.UsesDesktopVoice()) PrepareVoiceForStart();
         MarkProgramStarted();
         ResetRuntime();
+        OfferRecoveredProgram();
         Say(Str(basic_text::kReady));
         for (;;) {
             const PendingEdit edit = TakePendingEdit();

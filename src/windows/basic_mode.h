@@ -20,6 +20,13 @@ Interpreter& BasicSession();
 // Forgets the program and variables (tests).
 void ResetBasicSession();
 
+// Writes a program changed since it was last saved, loaded or cleared to
+// "recovery.bas" (what a signal's end runs).
+void KeepUnsavedBasicProgram();
+// Once per start, on entering the mode: says how to bring back a program kept
+// in "recovery.bas" by an earlier end.
+void OfferRecoveredProgram();
+
 // A line the next command prompt opens with (EDIT), and where its caret stands.
 struct PendingEdit {
     QString text;

@@ -2,6 +2,7 @@
 // dialog answered by a script and the speech recorded.
 #include "basic/interpreter.h"
 #include "foundation/ram_image.h"
+#include "foundation/signal_exit_keepers.h"
 #include "runtime/runtime_fixture.h"
 #include "windows/basic_mode.h"
 #include "windows/window_console.h"
@@ -154,5 +155,39 @@ TEST_F(BasicModeTest, PokeWritesTheDevicesRamImage) {
     Type({u"POKE 100,42"});
     EXPECT_EQ(RamImage()[100], 42);
     EXPECT_EQ(Type({u"PRINT PEEK(100)"}), QStringList{QStringLiteral("say  42 ")});
+}
+} // namespace
+
+namespace {
+TEST_F(BasicModeTest, ASignalsEndKeepsAProgramNotSavedAndTheNextVisitOffersIt) {
+    const QString recovery = QStringLiteral("recovery.bas");
+    Type({u"10 PRINT 1"});
+    RunSignalExitKeepers();
+    QFile kept(recovery);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), QStringLiteral("10 PRINT 1\n"));
+    kept.close();
+
+    // A saved program is not kept again, nor is an empty one.
+    QFile::remove(recovery);
+    Type({u"SAVE \"hotovy\""});
+    RunSignalExitKeepers();
+    EXPECT_FALSE(QFile::exists(recovery));
+    Type({u"NEW"});
+    RunSignalExitKeepers();
+    EXPECT_FALSE(QFile::exists(recovery));
+
+    // The next start's first visit to the mode says how to bring it back.
+    Type({u"10 PRINT 2"});
+    RunSignalExitKeepers();
+    ResetBasicSession();
+    script.log.clear();
+    OfferRecoveredProgram();
+    OfferRecoveredProgram();
+    EXPECT_EQ(Heard(),
+              QStringList{QStringLiteral(
+                  "say Neuložený program byl uschován. Vrátíte ho příkazem LOAD \"recovery\"")});
+    EXPECT_EQ(Type({u"LOAD \"recovery\"", u"LIST"}),
+              (QStringList{QStringLiteral("say nahráno"), QStringLiteral("say 10 PRINT 2")}));
 }
 } // namespace
