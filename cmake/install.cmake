@@ -8,6 +8,7 @@
 #   share/metainfo/            the AppStream description
 #   share/icons/hicolor/       the icon
 #   share/man/man1/            the manual pages
+#   share/doc/veltrabasic/     the copyright file and the changelog
 include(GNUInstallDirs)
 
 set(VELTRA_APP_ID org.veltrabasic.veltrabasic)
@@ -70,6 +71,26 @@ endforeach()
 add_custom_target(man_page ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file and the changelog, in /usr/share/doc as Debian expects of
+# a native package: the changelog in Debian's format, compressed.
+set(VELTRA_PACKAGE_MAINTAINER "veltrabasic developers <maintainers@veltrabasic.org>"
+    CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
+file(STRINGS ${install_sources}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^veltrabasic \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "resources/install/changelog has no entry for version ${PROJECT_VERSION} "
+                      "at its top (found: ${changelog_head})")
+endif()
+set(changelog ${CMAKE_BINARY_DIR}/package-doc/changelog)
+configure_file(${install_sources}/changelog ${changelog} @ONLY)
+set(changelog_gz ${changelog}.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND gzip -9 -n -c ${changelog} > ${changelog_gz}
+  DEPENDS ${changelog}
+  COMMENT "Compressing the changelog")
+add_custom_target(package_changelog ALL DEPENDS ${changelog_gz})
+set(VELTRA_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/veltrabasic)
+install(FILES ${install_sources}/copyright ${changelog_gz} DESTINATION ${VELTRA_INSTALL_DOC_DIR})
+
 # The desktop's own checkers, run with the tests where they are installed.
 if(VELTRA_TESTS)
   find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -90,8 +111,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrabasic)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "veltrabasic developers <veltrabasic@localhost>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_CONTACT "${VELTRA_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELTRA_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "talking BASIC runtime emulating a braille device")
 # The long description, in lines short enough for package tools.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

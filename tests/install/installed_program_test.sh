@@ -189,6 +189,16 @@ run_program_once() { # user
     stop_desktop
 }
 
+# Debian's package checker: any error (E:) fails the test; its whole report
+# is shown, warnings included.
+lintian_finds_no_error() {
+    local rc=0
+    lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || rc=$?
+    sed 's/^/  lintian: /' "$work/lintian.log"
+    return "$rc"
+}
+check "lintian reports no error on the package" lintian_finds_no_error
+
 echo "Installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt-install.log" 2>&1 ||
     { cat "$work/apt-install.log" >&2; exit 1; }
@@ -205,6 +215,8 @@ for size in 16 24 32 48 64 128 256; do
         grep -q "${size} x ${size}" <(file "/usr/share/icons/hicolor/${size}x${size}/apps/veltrabasic.png")
 done
 check "the manual page is installed" test -s /usr/share/man/man1/veltrabasic.1.gz
+check "the copyright file and the changelog are installed" \
+    test -s /usr/share/doc/veltrabasic/copyright -a -s /usr/share/doc/veltrabasic/changelog.gz
 check "veltrabasic-run is installed with its manual page" \
     test -x /usr/bin/veltrabasic-run -a -s /usr/share/man/man1/veltrabasic-run.1.gz
 printf '10 INPUT "NAME";N$\n20 PRINT "HELLO ";N$;LEN(N$)\n' >"$work/hello.bas"
