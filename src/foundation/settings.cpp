@@ -61,6 +61,10 @@ bool ReadSettings(bool voiceEnumeratorExists) {
         g_settings.sndvolume = ini.ReadInteger("sounds", "sndvolume", 0);
         g_settings.braillekeys = ini.ReadBool("keyboard", "braillekeys", false);
         g_settings.sapi5 = ini.ReadBool("Voice", "sapi5", false);
+        const int mode = ini.ReadInteger("voice", "screenreader", 0);
+        g_settings.screenreader = mode == 1   ? ScreenReaderMode::Always
+                                  : mode == 2 ? ScreenReaderMode::Never
+                                              : ScreenReaderMode::Automatic;
         return true;
     }
     g_settings.voiceallowed = voiceEnumeratorExists;
@@ -74,4 +78,8 @@ void SaveSettings() {
     ini.WriteBool("sounds", "veltrasounds", g_settings.veltrasounds);
     ini.WriteInteger("sounds", "sndvolume", g_settings.sndvolume);
     ini.WriteBool("keyboard", "braillekeys", g_settings.braillekeys);
+}
+
+void WriteScreenReaderMode() {
+    ConfigFile().WriteInteger("voice", "screenreader", static_cast<int>(g_settings.screenreader));
 }

@@ -4,12 +4,18 @@
 
 #include <QString>
 
+// Whether the program leaves to a screen reader what it says itself (focus,
+// controls and their values, dialog titles, typed characters): when one is
+// found running, always, or never. Kept in the ini file as 0, 1 and 2.
+enum class ScreenReaderMode { Automatic = 0, Always = 1, Never = 2 };
+
 struct AppSettings {
     bool voiceallowed = false;
     bool veltrasounds = true;
     int sndvolume = 0;
     bool braillekeys = false;
     bool sapi5 = false;
+    ScreenReaderMode screenreader = ScreenReaderMode::Automatic;
 };
 
 AppSettings& Settings();
@@ -33,3 +39,5 @@ void WriteLanguage();
 // stores whether any voice exists as "voiceallowed". Returns whether the file existed.
 bool ReadSettings(bool voiceEnumeratorExists);
 void SaveSettings();
+// Writes the screen reader choice alone (its menu item changes nothing else).
+void WriteScreenReaderMode();

@@ -86,6 +86,10 @@ const char* const k_czech[] = {
     "žádné programy",                                                            // 76
     "smazané řádky: %1",                                                         // 77
     "Neuložený program byl uschován. Vrátíte ho příkazem %1",                    // 78
+    "Čtečka &obrazovky",                                                         // 79
+    "&Automaticky",                                                              // 80
+    "&Vždy",                                                                     // 81
+    "&Nikdy",                                                                    // 82
 };
 
 const char* const k_english[] = {
@@ -168,6 +172,10 @@ const char* const k_english[] = {
     "no programs",                                                                     // 76
     "lines deleted: %1",                                                               // 77
     "A program that was not saved has been kept. %1 brings it back",                   // 78
+    "Screen &reader",                                                                  // 79
+    "&Automatic",                                                                      // 80
+    "A&lways",                                                                         // 81
+    "&Never",                                                                          // 82
 };
 
 const char* const k_slovak[] = {
@@ -250,6 +258,10 @@ const char* const k_slovak[] = {
     "žiadne programy",                                                              // 76
     "zmazané riadky: %1",                                                           // 77
     "Neuložený program bol odložený. Vrátite ho príkazom %1",                       // 78
+    "Čítačka &obrazovky",                                                           // 79
+    "&Automaticky",                                                                 // 80
+    "&Vždy",                                                                        // 81
+    "&Nikdy",                                                                       // 82
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/settings.h"
 #include "input/key_echo.h"
+#include "speech/screen_reader.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_output.h"
 
@@ -12,7 +13,7 @@ void SpeakKey(const QString& text) {
     if (text.size() == 1 && IsCapitalLetter(text[0], 2)) PlayNotes({2000}, 20, 1);
     const QString echo = FindKeyEcho(text[0]);
     if (echo.isEmpty()) return;
-    if (Settings().sapi5) {
+    if (DesktopVoiceSpeaks()) {
         DesktopVoiceSpeak(echo, SVSFlagsAsync | SVSFIsXML);
         return;
     }

@@ -5,12 +5,14 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "input/alt_key_now.h"
 #include "input/braille_state.h"
 #include "input/key_codes.h"
 #include "input/speak_key.h"
 #include "runtime/runtime_state.h"
 #include "runtime/screen_review_opener.h"
 #include "speech/focus_enter.h"
+#include "speech/screen_reader.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_output.h"
 
@@ -41,6 +43,17 @@ EditLine LineOf(const QLineEdit& box) {
 bool IsDialogKey(int qtKey) {
     return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Return ||
            qtKey == Qt::Key_Enter;
+}
+
+// Handed over to a screen reader, the box's echoes are its to say: the typed
+// character, the one deleted, the one or the word the caret reaches. Clicks,
+// beeps, Alt+Up's reading of the line and the review stay.
+KeyCues WithoutEchoes(KeyCues cues, bool wordsToo) {
+    if (!HandedOverToScreenReader()) return cues;
+    std::erase_if(cues, [wordsToo](const KeyCue& cue) {
+        return cue.kind == KeyCue::SpeakKey || (wordsToo && cue.kind == KeyCue::SpeakAndWait);
+    });
+    return cues;
 }
 
 // The characters a key press delivers to the box; Delete's text (DEL) is no
@@ -96,6 +109,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
 void TForm2::FormCreate() {
     setWindowTitle(Str(kCaptionText));
+    // A screen reader names the box by the dialog's prompt, not just "text".
+    inputedit->setAccessibleName(Str(kCaptionText));
     Enterbitbtn->setText(Str(kOkText));
     exitprogrambtn->setText(Str(kExitText));
     Braille().brlsavedprefix.clear();
@@ -123,14 +138,14 @@ void TForm2::inputeditEnter() {
     }
     StopSpeech();
     const QString text = inputedit->text();
-    SpeakAndWait(text.isEmpty() ? Str(kEmptyLineText) : text);
+    SpeakControlAndWait(text.isEmpty() ? Str(kEmptyLineText) : text);
 }
 
 void TForm2::ButtonEnter(QPushButton* button) {
     StopSpeech();
     Runtime().dialogentered = true;
     // The caption as it stands, "&" included.
-    SpeakAndWait(button->text());
+    SpeakControlAndWait(button->text());
 }
 
 void TForm2::EnterbitbtnEnter() {
@@ -156,7 +171,7 @@ void TForm2::inputeditKeyEvent(QKeyEvent* event, const KeyedLineEdit::EditNow& e
         edit();
         return;
     }
-    KeyCues cues = inputeditKeyDown(event);
+    KeyCues cues = WithoutEchoes(inputeditKeyDown(event), false);
     bool withheld = false;
     if (!TypedCharacters(*event).isEmpty()) {
         const KeyCues pressCues = inputeditKeyPress(event, withheld);
@@ -226,7 +241,7 @@ void TForm2::inputeditKeyUp(QKeyEvent* event) {
             inputedit->setCursorPosition(line.caret);
         }
     }
-    PerformKeyCues(KeyUpCues(KeyOf(*event), line, atedge));
+    PerformKeyCues(WithoutEchoes(KeyUpCues(KeyOf(*event), line, atedge), true));
 }
 
 void TForm2::SaveAndEnd() {
@@ -238,7 +253,11 @@ void TForm2::SaveAndEnd() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && m_altPressedLast) {
+    // Alt+F4 from the window manager: Alt is held as the close request
+    // arrives (its press may still be on its way, held back by a screen
+    // reader's key snooping); where the window system cannot tell, the last
+    // key seen was Alt.
+    if (event->spontaneous() && (AltKeyHeldNow().value_or(false) || m_altPressedLast)) {
         m_altPressedLast = false;
         SaveAndEnd();
     }

@@ -6,6 +6,7 @@
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
 #include "shell/app_windows.h"
+#include "shell/screen_reader_watch.h"
 #include "shell/signal_exit.h"
 #include "shell/tform1.h"
 #include "speech/message_speech.h"
@@ -29,6 +30,8 @@ int RunVeltraBasic(int argc, char** argv) {
     CreateAppWindows();
     Windows().form1->show();
     StartBrailleDisplay(Windows().form1);
+    // A screen reader beside the program takes over what it says itself.
+    StartScreenReaderWatch(Windows().form1);
     // Shown once the windows exist, so the box is spoken like every other.
     if (!locationProblem.isEmpty())
         QTimer::singleShot(0, [locationProblem] { ShowMessage(locationProblem); });

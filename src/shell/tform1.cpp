@@ -33,6 +33,7 @@
 #include "windows/tform3.h"
 #include "windows/tform5.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -43,6 +44,20 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
+
+namespace {
+// Settings > Screen reader and its three choices, in menu order.
+constexpr int kScreenReaderMenuText = 79;
+constexpr int kScreenReaderChoiceTexts[3] = {80, 81, 82}; // automatic, always, never
+constexpr ScreenReaderMode kScreenReaderChoices[3] = {
+    ScreenReaderMode::Automatic, ScreenReaderMode::Always, ScreenReaderMode::Never};
+
+int ScreenReaderChoiceIndex(ScreenReaderMode mode) {
+    for (int i = 0; i < 3; ++i)
+        if (kScreenReaderChoices[i] == mode) return i;
+    return 0;
+}
+} // namespace
 
 QString MainWindowTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
@@ -130,6 +145,16 @@ void TForm1::BuildMenu() {
                            &TForm1::usesapi5submenuClick, true);
     environmentsubmenu = item(settingsmenu, "environmentsubmenu",
                               QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::environmentsubmenuClick);
+    screenreadermenu = settingsmenu->addMenu(QString());
+    screenreadermenu->setObjectName(QStringLiteral("screenreadermenu"));
+    auto* screenreaderchoice = new QActionGroup(screenreadermenu);
+    for (int i = 0; i < 3; ++i) {
+        QAction* choice = screenreadermenu->addAction(QString());
+        choice->setCheckable(true);
+        screenreaderchoice->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, i] { screenreaderitemClick(i); });
+        screenreaderitems[i] = choice;
+    }
 
     helpmenu = menuBar()->addMenu(QString());
     helpmenu->setObjectName(QStringLiteral("helpmenu"));
@@ -148,6 +173,9 @@ void TForm1::SetCaptions() {
     environmentsubmenu->setText(Str(5) + more);
     soundssubmenu->setText(Str(20) + more);
     braillekeyboarditem->setText(Str(46));
+    screenreadermenu->setTitle(Str(kScreenReaderMenuText));
+    for (int i = 0; i < 3; ++i)
+        screenreaderitems[i]->setText(Str(kScreenReaderChoiceTexts[i]));
     helpmenu->setTitle(Str(34));
     aboutsubmenu->setText(Str(35));
     // Screen readers name the emulated screen.
@@ -186,6 +214,7 @@ void TForm1::FormCreate() {
     ReadSettings(VoiceEnumeratorExists());
     usesapi5submenu->setChecked(Settings().sapi5);
     braillekeyboarditem->setChecked(Settings().braillekeys);
+    screenreaderitems[ScreenReaderChoiceIndex(Settings().screenreader)]->setChecked(true);
 
     Settings().sapi5 = usesapi5submenu->isChecked();
     Speech().SpeechReady = usesapi5submenu->isChecked();
@@ -383,6 +412,11 @@ void TForm1::usesapi5submenuClick() {
         PlayRisingCue();
     else
         PlayFallingCue();
+}
+
+void TForm1::screenreaderitemClick(int index) {
+    Settings().screenreader = kScreenReaderChoices[index];
+    WriteScreenReaderMode();
 }
 
 void TForm1::VoicesubmenuClick() {

@@ -33,6 +33,7 @@ public:
     void soundssubmenuClick();
     void environmentsubmenuClick();
     void aboutsubmenuClick();
+    void screenreaderitemClick(int index);
     void TimerTimer();
 
     // Every key pressed in the main window, before the focused control gets
@@ -61,6 +62,9 @@ public:
     QAction* Voicesubmenu = nullptr;
     QAction* usesapi5submenu = nullptr;
     QAction* environmentsubmenu = nullptr;
+    // Settings > Screen reader: automatic, always, never (in that order).
+    QMenu* screenreadermenu = nullptr;
+    QAction* screenreaderitems[3] = {};
     QMenu* helpmenu = nullptr;
     QAction* aboutsubmenu = nullptr;
     QTimer Timer;

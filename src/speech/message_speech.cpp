@@ -6,6 +6,7 @@
 #include "foundation/ui_services.h"
 #include "speech/desktop_voice.h"
 #include "speech/mixer_audio_destination.h"
+#include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/speech_transcript.h"
@@ -64,7 +65,7 @@ void SpeakMessage(const QString& text) {
         // Held copies: speaking may run handlers that replace the objects.
         std::shared_ptr<ISpeechVoice> voice = s.voice5;
         std::shared_ptr<ITTSCentralA> engine = s.engine;
-        if (voice && (Settings().sapi5 || !engine)) {
+        if (voice && (DesktopVoiceSpeaks() || !engine)) {
             if (IsHeard(voice)) {
                 voice->Speak(text, SVSFlagsAsync);
                 return;

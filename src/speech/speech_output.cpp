@@ -2,6 +2,7 @@
 
 #include "foundation/cp1250.h"
 #include "foundation/settings.h"
+#include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_shutdown.h"
 #include "speech/tts_notify_sink.h"
@@ -72,7 +73,7 @@ bool VoiceEnumeratorExists() {
 }
 
 void SpeakAndWait(const QString& text) {
-    if (Settings().sapi5) {
+    if (DesktopVoiceSpeaks()) {
         if (text.isEmpty()) return;
         Speech().Sapi5Busy = true;
         DesktopVoiceSpeak(text, SVSFlagsAsync);
@@ -84,7 +85,7 @@ void SpeakAndWait(const QString& text) {
 }
 
 void SpeakNoWait(const QString& text) {
-    if (Settings().sapi5) {
+    if (DesktopVoiceSpeaks()) {
         DesktopVoiceSpeak(text, SVSFlagsAsync);
         return;
     }
@@ -93,9 +94,11 @@ void SpeakNoWait(const QString& text) {
 }
 
 void StopSpeech() {
-    if (Settings().sapi5) {
+    if (DesktopVoiceSpeaks()) {
         DesktopVoiceSpeak(QString(), SVSFPurgeBeforeSpeak);
-        return;
+        // Handed over to a screen reader, the chosen voice may still be
+        // finishing what it said before: it stops too.
+        if (Settings().sapi5) return;
     }
     if (Speech().SpeechReady && Speech().TtsAudioActive && SpeechEngines().engine) {
         std::shared_ptr<ITTSCentralA> engine = SpeechEngines().engine;

@@ -4,6 +4,7 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "speech/focus_enter.h"
+#include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/spoken_accelerators.h"
@@ -162,9 +163,9 @@ void TForm4::FormActivate() {
     // Escape or Enter during the announcement closes the dialog inside its
     // wait: the rest is not said, and the dialog stays unannounced.
     const int closes = m_closes;
-    SpeakAndWait(Str(11));
+    SpeakControlAndWait(Str(11));
     if (m_closes != closes) return;
-    SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
+    SpeakControlAndWait(voicestatic->text() + kBlank + SelectedVoice());
     if (m_closes != closes) return;
     VoiceDialogAnnounced = true;
 }
@@ -199,18 +200,18 @@ void TForm4::voicelistClick(QObject*) {
     std::optional<TTSMODEINFOA> mode = ModeAt(*s.enumerator, row);
     // A mode the enumerator no longer lists keeps the voice taken before.
     if (mode) s.selectedMode = std::move(mode);
-    if (isActiveWindow()) SpeakAndWait(SelectedVoice());
+    if (isActiveWindow()) SpeakControlAndWait(SelectedVoice());
 }
 
 void TForm4::voicelistEnter() {
     if (!VoiceDialogAnnounced) return;
     ResetAudioWhenActive();
-    SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
+    SpeakControlAndWait(voicestatic->text() + kBlank + SelectedVoice());
 }
 
 void TForm4::SpeakLabelAndValue(const QLabel* label, const TTrackBar* bar) {
     ResetAudioWhenActive();
-    SpeakAndWait(label->text() + kBlank + QString::number(bar->Position()));
+    SpeakControlAndWait(label->text() + kBlank + QString::number(bar->Position()));
 }
 
 void TForm4::pitchtbEnter() {
@@ -225,12 +226,12 @@ void TForm4::volumetbEnter() {
 
 void TForm4::vyberhlasbitbtnEnter() {
     ResetAudioWhenActive();
-    SpeakAndWait(vyberhlasbitbtn->text());
+    SpeakControlAndWait(vyberhlasbitbtn->text());
 }
 
 void TForm4::closebitbtnEnter() {
     ResetAudioWhenActive();
-    SpeakAndWait(closebitbtn->text());
+    SpeakControlAndWait(closebitbtn->text());
 }
 
 void TForm4::ApplyChange(const char* tagName, int tagValue, int spokenValue) {
@@ -240,7 +241,7 @@ void TForm4::ApplyChange(const char* tagName, int tagValue, int spokenValue) {
     const QByteArray tag =
         QByteArrayLiteral("\\") + tagName + '=' + QByteArray::number(tagValue) + '\\';
     CheckResult(engine->Inject(tag));
-    if (isActiveWindow()) SpeakAndWait(QString::number(spokenValue));
+    if (isActiveWindow()) SpeakControlAndWait(QString::number(spokenValue));
 }
 
 void TForm4::speedtbChange() {

@@ -3,6 +3,7 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "speech/screen_reader.h"
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_selection.h"
@@ -47,6 +48,6 @@ void RunVoiceMenu(TForm4& dialog, const QString& mainCaption) {
         LoadVoiceSettings(dialog);
         SpeakAndWait(Str(kVoiceSelectedText));
     } else {
-        SpeakAndWait(mainCaption);
+        SpeakControlAndWait(mainCaption); // the main window's title
     }
 }

@@ -6,6 +6,7 @@
 #include "input/key_codes.h"
 #include "input/speak_key.h"
 #include "runtime/screen.h"
+#include "speech/screen_reader.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_output.h"
 
@@ -64,6 +65,8 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
 
 void TForm6::FormCreate() {
     setWindowTitle(Str(kCaptionText));
+    // The review's text is the screen, named as the main window's screen is.
+    virtualscrmemo->setAccessibleName(Str(kCaptionText));
     closebitbtn->setText(Str(kCloseText));
 }
 
@@ -178,7 +181,8 @@ void OpenVirtualScreen(TForm6& form) {
     form.SetReviewText(Screen().rows());
     form.virtualscrmemo->setFocus();
     PlayReviewCue();
-    SpeakNoWait(Str(kCaptionText));
+    // The title; a screen reader says it itself.
+    if (!HandedOverToScreenReader()) SpeakNoWait(Str(kCaptionText));
     // Escape, the Close button and the close box are the only ways out, and
     // all of them cancel.
     if (form.exec() != QDialog::Accepted) {

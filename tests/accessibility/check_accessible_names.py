@@ -274,6 +274,22 @@ def main():
                      "Ok")
         key("Return")
         wait_for("the About box to close", lambda: not window_titled(app, "O programu"))
+
+        # The game's input dialog: its box carries the dialog's prompt; Up
+        # there opens the screen review, whose text is the screen.
+        back_to_main_window()
+        key("ctrl+s")
+        check_window(app, "Vlož data", "dialog",
+                     [("text", "Vlož data"), ("push button", "Ok"),
+                      ("push button", "Ukončit program")],
+                     "Vlož data")
+        key("Up")
+        check_window(app, "Obrazovka", "dialog", [("text", "Obrazovka")], "Obrazovka")
+        key("Escape")
+        wait_for("the review to close", lambda: not window_titled(app, "Obrazovka"))
+        wait_for("the input dialog to be active again",
+                 lambda: (window_titled(app, "Vlož data") is not None
+                          and is_active(window_titled(app, "Vlož data"))))
     finally:
         proc.terminate()
         try:

@@ -4,6 +4,7 @@
 // Alt+F4, and fast typing whose keys arrive while an echo is being spoken.
 #include "foundation/ram_image.h"
 #include "foundation/ui_services.h"
+#include "input/alt_key_now.h"
 #include "input/braille_state.h"
 #include "input/braille_table.h"
 #include "input/key_echo.h"
@@ -276,6 +277,56 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xd0\xb6"}),
     CaseName());
 
+// Handed over to a screen reader, the box's echoes are left to it; its
+// sounds and what only the program knows (Alt+Up's line) stay.
+class InputDialogHandedOver : public InputDialogKeyCases {
+protected:
+    void SetUp() override {
+        InputDialogKeyCases::SetUp();
+        Settings().screenreader = ScreenReaderMode::Always;
+    }
+};
+
+TEST_P(InputDialogHandedOver, KeepsOnlyWhatTheScreenReaderCannotSay) {
+    const KeyCase& c = GetParam();
+    QStringList heard;
+    const QString line = Input([&] {
+        Place(c.text, c.caret);
+        for (const Stroke& s : c.strokes)
+            Tap(s.key, s.mods);
+        heard = Audible();
+    });
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(line, QString::fromUtf8(c.lineAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InputDialogHandedOver,
+    ::testing::Values(
+        KeyCase{"ATypedDigitIsNotEchoed", "", 0, {{k1}}, {}, "1"},
+        KeyCase{"BackspaceClicksWithoutTheCharacter", "12", 2, {{kBack}}, {"click"}, "1"},
+        KeyCase{"BackspaceAtTheStartClicksAndBeeps", "", 0, {{kBack}}, {"click", "beep"}, ""},
+        KeyCase{"LeftMovesSilently", "12", 2, {{kLeft}}, {}, "12"},
+        KeyCase{"CtrlLeftMovesSilently", "1 23", 4, {{kLeft, kCtrl}}, {}, "1 23"},
+        KeyCase{"RightAtTheEndStillClicks", "12", 2, {{kRight}}, {"click"}, "12"},
+        KeyCase{"AltUpStillReadsTheLine", "12", 2, {{kUp, kAlt}}, {"say 12"}, "12"}),
+    CaseName());
+
+TEST_F(InputDialogKeys, HandedOverABrailleChordIsStillSaidAsItForms) {
+    Settings().screenreader = ScreenReaderMode::Always;
+    Settings().braillekeys = true;
+    QStringList heard;
+    const QString line = Input([&] {
+        Press(kF);
+        Press(kD);
+        Release(kD);
+        Release(kF);
+        heard = Audible();
+    });
+    EXPECT_EQ(heard, (QStringList{"key á", "key bé"}));
+    EXPECT_EQ(line, "b");
+}
+
 TEST_F(InputDialogKeys, EveryKeyStopsSpeechFirst) {
     QStringList heard;
     Input([&] {
@@ -338,6 +389,48 @@ TEST_F(InputDialogKeys, TheCloseBoxWithoutAltEndsNothing) {
     EXPECT_EQ(env.endedWith, QList<int>());
     EXPECT_FALSE(dialog->isVisible());
 }
+
+// The window system's answer to "is Alt held now" as the close request
+// arrives decides, whatever key event came last; without an answer the last
+// key decides as above.
+struct WindowSystemCloseCase {
+    const char* name;
+    std::optional<bool> altHeldNow;
+    bool altPressSeen; // the Alt press reached the dialog before the close
+    bool ends;
+};
+
+class InputDialogWindowSystemClose : public InputDialogKeys,
+                                     public ::testing::WithParamInterface<WindowSystemCloseCase> {
+protected:
+    void TearDown() override {
+        SetAltKeyHeldQueryForTesting({});
+        InputDialogKeys::TearDown();
+    }
+};
+
+TEST_P(InputDialogWindowSystemClose, EndsExactlyForAltF4) {
+    const WindowSystemCloseCase& c = GetParam();
+    SetAltKeyHeldQueryForTesting([held = c.altHeldNow] { return held; });
+    Input([&] {
+        Tap(k1);
+        if (c.altPressSeen) Press({Qt::Key_Alt, 64, ""}, kAlt);
+        CloseFromTheWindowSystem();
+    });
+    EXPECT_EQ(env.endedWith, c.ends ? QList<int>{0} : QList<int>());
+    if (c.ends) EXPECT_EQ(env.readFile(QStringLiteral("ram.dat")).size(), kRamSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputDialogWindowSystemClose,
+    ::testing::Values(
+        // A screen reader holds the Alt press back: the close comes first.
+        WindowSystemCloseCase{"AltHeldBeforeItsPressArrives", true, false, true},
+        WindowSystemCloseCase{"AltHeldAndItsPressSeen", true, true, true},
+        WindowSystemCloseCase{"CloseBoxWithNoKeyHeld", false, false, false},
+        WindowSystemCloseCase{"NoAnswerAndNoAltPress", std::nullopt, false, false},
+        WindowSystemCloseCase{"NoAnswerAfterAnAltPress", std::nullopt, true, true}),
+    CaseName());
 
 // --- the braille keyboard -------------------------------------------------
 

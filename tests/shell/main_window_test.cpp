@@ -85,24 +85,25 @@ TEST_P(MainMenu, IsCaptionedInTheConfiguredLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MainMenu,
-    ::testing::Values(MenuCase{"Czech",
-                               nullptr,
-                               {"&Program", "Na&stavení", "Ná&pověda"},
-                               {"&Spustit", "Kon&ec", "&Braillská klávesnice", "&Zvuky...",
-                                "&Hlas...", "Používat hlas SA&PI5", "Prostř&edí...", "O progr&amu"},
-                               {}},
-                      MenuCase{"English",
-                               "[environment]\nlanguage=2000\n",
-                               {"&Program", "&Settings", "Hel&p"},
-                               {"&Start", "&Exit", "&Braille keyboard", "&Sounds...", "&Voice...",
-                                "Use SA&PI5 voice", "&Environment...", "&About"},
-                               {}},
-                      MenuCase{"AbsentLanguageGivesEmptyCaptions",
-                               "[environment]\nlanguage=1500\n",
-                               {"", "", ""},
-                               {"", "", "", "...", "...", "", "...", ""},
-                               // The key echo file is named after an empty text: ".eky".
-                               {"File not found"}}),
+    ::testing::Values(
+        MenuCase{"Czech",
+                 nullptr,
+                 {"&Program", "Na&stavení", "Ná&pověda"},
+                 {"&Spustit", "&BASIC", "Kon&ec", "&Braillská klávesnice", "&Zvuky...", "&Hlas...",
+                  "Používat hlas SA&PI5", "Prostř&edí...", "Čtečka &obrazovky", "O progr&amu"},
+                 {}},
+        MenuCase{"English",
+                 "[environment]\nlanguage=2000\n",
+                 {"&Program", "&Settings", "Hel&p"},
+                 {"&Start", "&BASIC", "&Exit", "&Braille keyboard", "&Sounds...", "&Voice...",
+                  "Use SA&PI5 voice", "&Environment...", "Screen &reader", "&About"},
+                 {}},
+        MenuCase{"AbsentLanguageGivesEmptyCaptions",
+                 "[environment]\nlanguage=1500\n",
+                 {"", "", ""},
+                 {"", "", "", "", "...", "...", "", "...", "", ""},
+                 // The key echo file is named after an empty text: ".eky".
+                 {"File not found"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainMenuShortcuts, AreFixed) {

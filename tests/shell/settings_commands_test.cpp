@@ -92,4 +92,42 @@ TEST(HelpCommand, AboutShowsTheBoxUntilOk) {
     EXPECT_EQ(Windows().aboutbox->result(), QDialog::Accepted);
 }
 
+// Settings > Screen reader: automatic by default; a choice is kept in the ini
+// file and checked again at the next start.
+struct ScreenReaderChoiceCase {
+    const char* name;
+    int item; // 0 automatic, 1 always, 2 never
+    ScreenReaderMode mode;
+    const char* kept;
+};
+
+class ScreenReaderChoice : public ::testing::TestWithParam<ScreenReaderChoiceCase> {};
+
+TEST_P(ScreenReaderChoice, IsKeptAndCheckedAtTheNextStart) {
+    const ScreenReaderChoiceCase& c = GetParam();
+    QByteArray ini;
+    {
+        AppFixture f("[environment]\r\nlanguage=2000\r\n");
+        EXPECT_TRUE(Windows().form1->screenreaderitems[0]->isChecked());
+        EXPECT_EQ(Settings().screenreader, ScreenReaderMode::Automatic);
+        Windows().form1->screenreaderitems[c.item]->trigger();
+        EXPECT_EQ(Settings().screenreader, c.mode);
+        EXPECT_EQ(IniFile(f.env.iniPath())
+                      .ReadString(QStringLiteral("voice"), QStringLiteral("screenreader"), {}),
+                  QString::fromLatin1(c.kept));
+        ini = f.Ini();
+    }
+    AppFixture again(ini);
+    EXPECT_EQ(Settings().screenreader, c.mode);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Windows().form1->screenreaderitems[i]->isChecked(), i == c.item) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ScreenReaderChoice,
+    ::testing::Values(ScreenReaderChoiceCase{"Automatic", 0, ScreenReaderMode::Automatic, "0"},
+                      ScreenReaderChoiceCase{"Always", 1, ScreenReaderMode::Always, "1"},
+                      ScreenReaderChoiceCase{"Never", 2, ScreenReaderMode::Never, "2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
