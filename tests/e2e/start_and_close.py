@@ -5,7 +5,8 @@
    written to the transcript); the window opens once the box is closed.
 2. No hidden process: the voice dialog closed with Escape while the main
    window's caption is being spoken, then Alt+F4: the process ends within a
-   second, after saving ram.dat.
+   second, after saving ram.dat; after the session nothing it started runs
+   (neither the program nor a speech daemon it spawned).
 3. SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) end the
    program in order: ram.dat saved, within a second.
 
@@ -59,6 +60,9 @@ def no_hidden_process(args):
         ram = os.path.join(s.work, "ram.dat")
         check(os.path.exists(ram) and os.path.getsize(ram) == 65536, "ram.dat was not saved")
         check(not s.program_processes_left(), "a program process was left running")
+    # The clean-up leaves nothing of the session running, also a speech
+    # daemon the program started (where speech-dispatcher is installed).
+    check(not s.left_behind(), "processes left behind: %r" % s.left_behind())
 
 
 def signal_ends_in_order(args):

@@ -65,6 +65,15 @@ class Line:
         return "[%s] %s: %s" % (self.backend, self.kind, self.text)
 
 
+def _running(pid):
+    """Whether the process exists and is not a zombie waiting for its parent."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
 def _parse_iso(stamp):
     import datetime
 
@@ -185,6 +194,41 @@ class Session:
                 p.kill()
                 with contextlib.suppress(Exception):
                     p.wait(timeout=10)
+        self.end_left_behind()
+
+    def left_behind(self):
+        """Processes of this session that outlived the ones started here: a
+        daemon the program started leaves its parent and the process tree
+        (speech-dispatcher --spawn and its output modules), but carries the
+        session's private runtime directory in its environment."""
+        if self.env is None:
+            return []
+        mark = b"XDG_RUNTIME_DIR=" + os.fsencode(self.env["XDG_RUNTIME_DIR"]) + b"\0"
+        found = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            with contextlib.suppress(OSError):
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if mark in f.read() + b"\0":
+                        found.append(int(pid))
+        return found
+
+    def end_left_behind(self, timeout=10):
+        """Ends every process left_behind names (SIGTERM, then SIGKILL), by
+        id, and fails when one survives."""
+        left = self.left_behind()
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in left:
+                with contextlib.suppress(OSError):
+                    os.kill(pid, sig)
+            deadline = time.monotonic() + timeout / 2
+            while left and time.monotonic() < deadline:
+                time.sleep(0.05)
+                left = [pid for pid in left if _running(pid)]
+            if not left:
+                return
+        raise NotHeard("processes of the session survived SIGKILL: %r" % left)
 
     # --- the keyboard -----------------------------------------------------
     def xdotool(self, *args, timeout=30):
