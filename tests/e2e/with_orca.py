@@ -61,6 +61,19 @@ def missing_for_orca():
     return missing
 
 
+def orca_command():
+    """Orca in a PID namespace of its own where unshare can make one (as
+    root, or through a user namespace), else plain Orca."""
+    namespace = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.getuid() != 0:
+        namespace[1:1] = ["--user", "--map-current-user"]
+    if shutil.which("unshare") and subprocess.run(
+        namespace + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+    ).returncode == 0:
+        return namespace + ["orca"]
+    return ["orca"]
+
+
 def check(condition, message):
     if not condition:
         raise NotHeard(message)
@@ -166,7 +179,10 @@ class OrcaSession(Session):
         self.wait_until("speech-dispatcher's socket", lambda: os.path.exists(sock), 30)
 
     def start_orca(self):
-        self.helper(["orca", "--replace"], "orca")
+        # Orca refuses to start while another Orca of the same user runs
+        # (it looks for one with pgrep) and its --replace would kill that
+        # one: in a PID namespace of its own it sees only itself.
+        self.helper(orca_command(), "orca")
         # Orca greets once it has connected to the speech service.
         self.wait_until("Orca's greeting", lambda: self.said_lines(), 60)
 
@@ -200,6 +216,20 @@ class OrcaSession(Session):
             self.check_alive()
             time.sleep(0.05)
 
+    def wait_quiet(self, quiet=1.5, timeout=30):
+        """Waits until nothing new has been said for `quiet` seconds: Orca
+        handles its events behind the keys and may still be reading where
+        the focus went."""
+        deadline = time.monotonic() + timeout
+        count, since = len(self.said_lines()), time.monotonic()
+        while time.monotonic() - since < quiet:
+            if time.monotonic() > deadline:
+                raise NotHeard("the speech did not settle within %ds" % timeout)
+            time.sleep(0.05)
+            now = len(self.said_lines())
+            if now != count:
+                count, since = now, time.monotonic()
+
     def count_said(self, matches, since=0):
         return sum(1 for line in self.said_lines()[since:] if matches(line))
 
@@ -224,6 +254,7 @@ def beside_orca(args):
         # Orca talks behind the keys: each step waits until Orca has said
         # where the focus went, as a user listens before the next key.
         s.wait_said("the main window", lambda l: MAIN_WINDOW_TITLE in plain(l))
+        s.wait_quiet()
 
         # The voice dialog's title: Orca says it; the program leaves it.
         since = len(s.said_lines())
@@ -235,6 +266,7 @@ def beside_orca(args):
         s.send_keys("Escape")
         s.wait_window(MAIN_WINDOW_TITLE, timeout=30)
         s.wait_said("the main window again", lambda l: MAIN_WINDOW_TITLE in plain(l), since_back)
+        s.wait_quiet()
         titles = s.count_said(lambda l: VOICE_DIALOG_TITLE in plain(l), since)
 
         # A PRINT line: only the program knows it.
@@ -245,6 +277,7 @@ def beside_orca(args):
         # The edit box is named by the dialog's prompt, not only "text".
         s.wait_said("the input box by its name",
                     lambda l: plain(l).startswith(INPUT_DIALOG_TITLE + " text"), since_print)
+        s.wait_quiet()
 
         # A typed digit: Orca echoes it; the program leaves the echo.
         since_digit = len(s.said_lines())
