@@ -138,6 +138,9 @@ class Session:
         runtime = os.path.join(self.work, "xdg")
         os.makedirs(runtime, mode=0o700)
         self.env = dict(os.environ)
+        # Not the desktop's session bus: a screen reader running there would
+        # change what the program says (tests that want one start their own).
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.env.update(
             DISPLAY=self.display,
             XDG_RUNTIME_DIR=runtime,
