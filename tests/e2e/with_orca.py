@@ -284,9 +284,14 @@ def beside_orca(args):
         s.type_text(TYPED_DIGIT)
         s.wait_said("the typed digit", lambda l: plain(l) in TYPED_DIGIT_SAID, since_digit)
 
-        # Alt+F4 in the input dialog, with Alt held as a user holds it.
-        s.key_down("alt")
-        s.send_keys("F4")
+        # The guess goes in; the game answers and asks again. Alt+F4 in the
+        # input dialog as soon as it is back, while Orca is busy announcing
+        # it (and holds key events back for its own key handling): F4 right
+        # after Alt, Alt held until the program has ended.
+        s.send_keys("Return")
+        s.wait_any_heard(["přidej", "uber", "chceš hrát ještě jednou?"], timeout=60)
+        s.wait_window(INPUT_DIALOG_TITLE, timeout=60)
+        s.xdotool("keydown", "alt", "key", "--delay", "0", "F4")
         try:
             code = s.wait_ended(timeout=20)
         finally:
