@@ -7,6 +7,7 @@
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "input/key_codes.h"
+#include "input/key_state.h"
 #include "input/speak_key.h"
 #include "runtime/runtime_state.h"
 #include "runtime/screen_review_opener.h"
@@ -63,6 +64,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     edit->keyReleaseHandler = [this](QKeyEvent* event) { inputeditKeyUp(event); };
     inputedit = edit;
     inputedit->setObjectName(QStringLiteral("inputedit"));
+    // The Menu key stops speech like any other key; the box's own
+    // untranslated menu would take the keys that follow.
+    inputedit->setContextMenuPolicy(Qt::NoContextMenu);
     Enterbitbtn = new QPushButton(this);
     Enterbitbtn->setObjectName(QStringLiteral("Enterbitbtn"));
     Enterbitbtn->setDefault(true);
@@ -97,7 +101,7 @@ void TForm2::FormCreate() {
 std::optional<QString> TForm2::AskForLine() {
     inputedit->clear();
     inputedit->setFocus();
-    m_altPressedLast = false;
+    KeyStateTracker::instance().forgetAltPress();
     if (exec() != QDialog::Accepted) return std::nullopt;
     return inputedit->text();
 }
@@ -139,7 +143,6 @@ void TForm2::FormClose() {
 }
 
 void TForm2::inputeditKeyEvent(QKeyEvent* event, const KeyedLineEdit::EditNow& edit) {
-    m_altPressedLast = event->key() == Qt::Key_Alt;
     if (IsDialogKey(event->key())) {
         edit();
         return;
@@ -226,15 +229,14 @@ void TForm2::SaveAndEnd() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && m_altPressedLast) {
-        m_altPressedLast = false;
+    if (event->spontaneous() && KeyStateTracker::instance().altPressedLast()) {
+        KeyStateTracker::instance().forgetAltPress();
         SaveAndEnd();
     }
     QDialog::closeEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    m_altPressedLast = event->key() == Qt::Key_Alt;
     // There is no Cancel: Escape (often pressed to silence speech) must not
     // close the dialog and lose the typed line.
     if (event->key() == Qt::Key_Escape) {

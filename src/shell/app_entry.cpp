@@ -5,6 +5,7 @@
 #include "foundation/guard.h"
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
+#include "input/opening_window_keys.h"
 #include "shell/app_windows.h"
 #include "shell/tform1.h"
 #include "speech/message_speech.h"
@@ -17,6 +18,7 @@ int RunVeltraBasic(int argc, char** argv) {
     // not end the event loop on its own when the last window closes.
     app.setQuitOnLastWindowClosed(false);
     KeyStateTracker::instance().install();
+    OpeningWindowKeys::instance().install();
     // Every message box is said aloud as it opens.
     SetMessageListener(SpeakMessage);
     // Before the windows: the start-up sequence reads the ini file and opens
