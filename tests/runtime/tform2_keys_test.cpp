@@ -358,6 +358,9 @@ TEST_F(InputDialogKeys, AKeyAButtonConsumesAfterAltKeepsTheCloseBoxHarmless) {
         Press({Qt::Key_Alt, 64, ""}, kAlt);
         Tap(kRight); // a button takes the arrow to move the focus
         CloseFromTheWindowSystem();
+        // Still open only when the close ended the program (which the test
+        // then sees): the closing Enter goes to the box, not a button.
+        if (dialog->isVisible()) dialog->inputedit->setFocus();
     });
     EXPECT_EQ(env.endedWith, QList<int>());
 }
