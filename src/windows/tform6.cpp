@@ -191,7 +191,11 @@ void OpenVirtualScreen(TForm6& form) {
     SpeakNoWait(Str(kCaptionText));
     // Escape, the Close button and the close box are the only ways out, and
     // all of them cancel.
-    if (form.exec() != QDialog::Accepted) {
+    const int result = form.exec();
+    // Closed: Up or Down pressed during the closing cue and announcement
+    // (right after Escape) opens the review again.
+    g_reviewOpen = false;
+    if (result != QDialog::Accepted) {
         PlayReviewCue();
         SpeakAndWait(Str(kEndOfScreenText));
     }

@@ -38,12 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrnoCase{"DiskFull", ENOSPC, 101, "Disk full"},
                       ErrnoCase{"QuotaExceeded", EDQUOT, 101, "Disk full"},
                       ErrnoCase{"ReadError", EIO, kUnmappedErrnoBase + EIO, "I/O error 1005"},
-                      ErrnoCase{"Interrupted", EINTR, kUnmappedErrnoBase + EINTR,
-                                "I/O error 1004"},
+                      ErrnoCase{"Interrupted", EINTR, kUnmappedErrnoBase + EINTR, "I/O error 1004"},
                       ErrnoCase{"BadDescriptor", EBADF, kUnmappedErrnoBase + EBADF,
                                 "I/O error 1009"},
-                      ErrnoCase{"NoDevice", ENXIO, kUnmappedErrnoBase + ENXIO,
-                                "I/O error 1006"}),
+                      ErrnoCase{"NoDevice", ENXIO, kUnmappedErrnoBase + ENXIO, "I/O error 1006"}),
     CaseName());
 
 } // namespace

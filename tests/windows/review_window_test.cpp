@@ -289,6 +289,37 @@ TEST_F(ReviewFixture, EnterAndTheMenuKeyLeaveItOpenWithNoMenu) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// Up or Down pressed right after Escape, while "end of screen" is still
+// heard, opens the review again.
+TEST_F(ReviewFixture, OpensAgainDuringTheClosingAnnouncement) {
+    struct EscapeWhenShown : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                ++shown;
+                auto* review = static_cast<TForm6*>(watched);
+                QTimer::singleShot(0, review, [review] {
+                    QTest::keyClick(review->virtualscrmemo, Qt::Key_Escape);
+                });
+            }
+            return false;
+        }
+    } escape;
+    form.installEventFilter(&escape);
+    bool asked = false;
+    script.duration = [&](const QString& text) {
+        if (text != QStringLiteral("konec obrazovky") || asked) return 1;
+        asked = true;
+        QMetaObject::invokeMethod(
+            qApp, [this] { OpenVirtualScreen(form); }, Qt::QueuedConnection);
+        return 200;
+    };
+    OpenVirtualScreen(form);
+    form.removeEventFilter(&escape);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(escape.shown, 2);
+}
+
 TEST_F(ReviewFixture, ALockByteInTheRamImageKeepsItClosedAndSilent) {
     ListenToSpeech();
     RamImage()[kReviewLockAddress] = 1;
