@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 namespace {
@@ -10,6 +11,9 @@ namespace {
 // wherever the keyboard is.
 constexpr int kLimitMs = 3000;
 constexpr int kPollMs = 10;
+// Longest the sent events may take to come back before keys typed meanwhile
+// go on without them.
+constexpr int kReturnLimitMs = 1000;
 
 xcb_connection_t* Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -28,6 +32,12 @@ OpeningWindowKeys::OpeningWindowKeys() {
     m_limit.setSingleShot(true);
     m_limit.setInterval(kLimitMs);
     connect(&m_limit, &QTimer::timeout, this, [this] { checkReady(true); });
+    m_returnLimit.setSingleShot(true);
+    m_returnLimit.setInterval(kReturnLimitMs);
+    connect(&m_returnLimit, &QTimer::timeout, this, [this] {
+        m_inFlight = 0;
+        if (!m_target) sendHeld();
+    });
 }
 
 void OpeningWindowKeys::install() {
@@ -72,16 +82,19 @@ void OpeningWindowKeys::sendHeld() {
         m_held.clear();
         return;
     }
-    // The events go back through the X server to the window now focused,
-    // behind any key typed before this moment and ahead of any typed after.
+    // The events go back through the X server, behind any key typed before
+    // this moment and ahead of any typed after, to a window of the program
+    // that is still there; Qt gives them to the window that has the focus.
+    const QWindow* focus = QGuiApplication::focusWindow();
     for (QByteArray& raw : m_held) {
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(raw.data());
-        const xcb_window_t window = key->event;
-        xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, raw.constData());
+        if (focus) key->event = static_cast<xcb_window_t>(focus->winId());
+        xcb_send_event(connection, false, key->event, XCB_EVENT_MASK_NO_EVENT, raw.constData());
         ++m_inFlight;
     }
     m_held.clear();
     xcb_flush(connection);
+    m_returnLimit.start();
 }
 
 bool OpeningWindowKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -92,7 +105,10 @@ bool OpeningWindowKeys::nativeEventFilter(const QByteArray& eventType, void* mes
     const bool sent = event->response_type & 0x80;
     if (sent && m_inFlight > 0) {
         // One of ours coming back: Qt delivers it to the focused window.
-        if (--m_inFlight == 0 && !m_target) sendHeld();
+        if (--m_inFlight == 0) {
+            m_returnLimit.stop();
+            if (!m_target) sendHeld();
+        }
         return false;
     }
     if (!m_target && m_inFlight == 0) return false;

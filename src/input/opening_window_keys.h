@@ -49,5 +49,6 @@ private:
     int m_inFlight = 0;
     QTimer m_poll;
     QTimer m_limit;
+    QTimer m_returnLimit;
     bool m_installed = false;
 };

@@ -58,8 +58,7 @@ bool MakeThisThreadRealtime() {
     if (t_asked) return t_realtime;
     t_asked = true;
     t_realtime = RunsRealtime() || (Request() ? Request()() : SetDirectly() || AskSdl());
-    if (!t_realtime && !g_refusalReported.exchange(true))
-        std::fputs(RealtimeRefusedLine(), stderr);
+    if (!t_realtime && !g_refusalReported.exchange(true)) std::fputs(RealtimeRefusedLine(), stderr);
     return t_realtime;
 }
 
