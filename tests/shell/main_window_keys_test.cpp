@@ -21,13 +21,16 @@
 #include "testsupport/test_environment.h"
 #include "windows/tform6.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qtestspontaneevent.h>
 
 #include <memory>
 
@@ -211,6 +214,22 @@ TEST_F(MainWindowKeys, AltF4SavesAndEndsAtOnceAndF4AloneDoesNothing) {
     ASSERT_EQ(saved.size(), kRamSize);
     EXPECT_EQ(saved[7], 9);
     EXPECT_FALSE(form->wavelist);
+}
+
+// The window manager's Alt+F4 shows as an Alt press and then a close request;
+// an Alt press followed by keys another window consumed (a menu, a button)
+// and then the close box is a plain close.
+TEST_F(MainWindowKeys, AnAltPressFollowedByKeysElsewhereIsNoAltF4) {
+    QWidget elsewhere;
+    auto* button = new QPushButton(QStringLiteral("b"), &elsewhere);
+    elsewhere.show();
+    QTest::keyPress(memo(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(button, Qt::Key_Right);
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    static_cast<QObject*>(form.get())->event(&close);
+    EXPECT_TRUE(env.endedWith.isEmpty());
+    QTest::keyRelease(memo(), Qt::Key_Alt);
 }
 
 TEST_F(MainWindowKeys, AltF4InsideARunningProgramsWaitEndsAtOnce) {
