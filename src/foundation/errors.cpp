@@ -50,7 +50,11 @@ int FileErrorCodeFromErrno(int err) {
     case EDQUOT:
         return 101;
     default:
-        return err;
+        // Passed through, a C library number would read as a Windows one
+        // (EIO 5 as "File access denied", EINTR 4 as "Too many open
+        // files"); moved above every number a message names, it shows as
+        // "I/O error <number>".
+        return kUnmappedErrnoBase + err;
     }
 }
 

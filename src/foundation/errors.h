@@ -26,7 +26,10 @@ private:
 // The user-facing text of a file error number ("File not found" for 2, ...).
 QString FileErrorText(int code);
 
-// The file error number for a C library errno value.
+// The file error number for a C library errno value: the Windows number of
+// the matching message (ENOENT 2, EMFILE 4, EACCES 5, ENOSPC 101, ...), and
+// kUnmappedErrnoBase + err for any value no message names.
+constexpr int kUnmappedErrnoBase = 1000;
 int FileErrorCodeFromErrno(int err);
 
 // Throws the FileError that matches errno.

@@ -29,10 +29,19 @@ bool Guarded(const std::function<void()>& body) {
     }
 }
 
+namespace {
+GuardedApplication::Observer g_observer = nullptr;
+}
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void GuardedApplication::SetObserver(Observer observer) {
+    g_observer = observer;
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
+        if (g_observer) g_observer(receiver, event);
         return QApplication::notify(receiver, event);
     } catch (const ProcessEnded&) {
         // Only under a test's end handler, which has recorded the end already;

@@ -14,4 +14,9 @@ class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Sees every event as it is sent, before any event filter or handler
+    // can act on it (and run a nested event loop inside it); at most one.
+    using Observer = void (*)(QObject* receiver, QEvent* event);
+    static void SetObserver(Observer observer);
 };

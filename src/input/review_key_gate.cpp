@@ -4,8 +4,14 @@
 #include "input/key_state.h"
 
 namespace {
-// X keycodes (evdev + 8) of the arrow keys.
+// X keycodes (evdev + 8) of the arrow keys, and of the keypad keys that are
+// the same arrows with NumLock off (8, 2, 4, 6), which count as arrows too.
 constexpr quint32 kUpScanCode = 111, kDownScanCode = 116, kLeftScanCode = 113, kRightScanCode = 114;
+constexpr quint32 kKeypadUp = 80, kKeypadDown = 88, kKeypadLeft = 83, kKeypadRight = 85;
+
+bool ArrowDown(const KeyStateTracker& t, quint32 arrow, quint32 keypad, int qtKey) {
+    return t.isDown(arrow, qtKey) || t.isDown(keypad, qtKey);
+}
 } // namespace
 
 bool OpensScreenReview(int virtualKey, bool shiftHeld, const MainWindowKeyState& keys,
@@ -20,10 +26,10 @@ bool OpensScreenReview(int virtualKey, bool shiftHeld, const MainWindowKeyState&
 MainWindowKeyState CurrentMainWindowKeyState() {
     const KeyStateTracker& t = KeyStateTracker::instance();
     MainWindowKeyState keys;
-    keys.up = t.isDown(kUpScanCode, Qt::Key_Up);
-    keys.down = t.isDown(kDownScanCode, Qt::Key_Down);
-    keys.left = t.isDown(kLeftScanCode, Qt::Key_Left);
-    keys.right = t.isDown(kRightScanCode, Qt::Key_Right);
+    keys.up = ArrowDown(t, kUpScanCode, kKeypadUp, Qt::Key_Up);
+    keys.down = ArrowDown(t, kDownScanCode, kKeypadDown, Qt::Key_Down);
+    keys.left = ArrowDown(t, kLeftScanCode, kKeypadLeft, Qt::Key_Left);
+    keys.right = ArrowDown(t, kRightScanCode, kKeypadRight, Qt::Key_Right);
     keys.space = t.isDown(scancode::Space, Qt::Key_Space);
     return keys;
 }

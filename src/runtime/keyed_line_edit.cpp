@@ -2,6 +2,7 @@
 
 #include "input/edit_keys.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 void KeyedLineEdit::keyPressEvent(QKeyEvent* event) {
@@ -20,6 +21,28 @@ void KeyedLineEdit::keyPressEvent(QKeyEvent* event) {
 void KeyedLineEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (keyReleaseHandler) keyReleaseHandler(event);
+}
+
+void KeyedLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!keyPressHandler || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The committed text as the press of a key that typed it: no key code,
+    // no modifiers.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, event->commitString());
+    bool edited = false;
+    keyPressHandler(&typed, [this, event, &edited] {
+        if (edited) return;
+        edited = true;
+        QLineEdit::inputMethodEvent(event);
+    });
+    if (!edited) {
+        // Withheld: only what the input method shows while composing changes.
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&withoutCommit);
+    }
+    event->accept();
 }
 
 void KeyedLineEdit::Edit(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 #include "input/alt_key_now.h"
 #include "input/braille_state.h"
 #include "input/key_codes.h"
+#include "input/key_state.h"
 #include "input/speak_key.h"
 #include "runtime/runtime_state.h"
 #include "runtime/screen_review_opener.h"
@@ -76,6 +77,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     edit->keyReleaseHandler = [this](QKeyEvent* event) { inputeditKeyUp(event); };
     inputedit = edit;
     inputedit->setObjectName(QStringLiteral("inputedit"));
+    // The Menu key stops speech like any other key; the box's own
+    // untranslated menu would take the keys that follow.
+    inputedit->setContextMenuPolicy(Qt::NoContextMenu);
     Enterbitbtn = new QPushButton(this);
     Enterbitbtn->setObjectName(QStringLiteral("Enterbitbtn"));
     Enterbitbtn->setDefault(true);
@@ -124,7 +128,7 @@ std::optional<QString> TForm2::AskForLine(const QString& text, int caret) {
     inputedit->setText(text);
     inputedit->setCursorPosition(caret);
     inputedit->setFocus();
-    m_altPressedLast = false;
+    KeyStateTracker::instance().forgetAltPress();
     if (exec() != QDialog::Accepted) return std::nullopt;
     return inputedit->text();
 }
@@ -166,7 +170,6 @@ void TForm2::FormClose() {
 }
 
 void TForm2::inputeditKeyEvent(QKeyEvent* event, const KeyedLineEdit::EditNow& edit) {
-    m_altPressedLast = event->key() == Qt::Key_Alt;
     if (IsDialogKey(event->key())) {
         edit();
         return;
@@ -257,15 +260,15 @@ void TForm2::closeEvent(QCloseEvent* event) {
     // arrives (its press may still be on its way, held back by a screen
     // reader's key snooping); where the window system cannot tell, the last
     // key seen was Alt.
-    if (event->spontaneous() && (AltKeyHeldNow().value_or(false) || m_altPressedLast)) {
-        m_altPressedLast = false;
+    if (event->spontaneous() &&
+        (AltKeyHeldNow().value_or(false) || KeyStateTracker::instance().altPressedLast())) {
+        KeyStateTracker::instance().forgetAltPress();
         SaveAndEnd();
     }
     QDialog::closeEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    m_altPressedLast = event->key() == Qt::Key_Alt;
     // There is no Cancel: Escape (often pressed to silence speech) must not
     // close the dialog and lose the typed line.
     if (event->key() == Qt::Key_Escape) {

@@ -70,11 +70,6 @@ private:
     void PerformKeyCues(const KeyCues& cues);
     // Alt+F4 and the exit button: the RAM image saved and the process ended at once.
     void SaveAndEnd();
-
-    // The last key pressed in the dialog was Alt. A window manager takes
-    // Alt+F4 itself and closes the window: the dialog then sees this Alt
-    // press and a close event from the window system.
-    bool m_altPressedLast = false;
 };
 
 // The program's input dialog, which INPUT shows; installed by the top of the

@@ -5,6 +5,7 @@
 #include "foundation/guard.h"
 #include "foundation/ui_services.h"
 #include "input/key_state.h"
+#include "input/opening_window_keys.h"
 #include "shell/app_windows.h"
 #include "shell/screen_reader_watch.h"
 #include "shell/signal_exit.h"
@@ -19,6 +20,7 @@ int RunVeltraBasic(int argc, char** argv) {
     // not end the event loop on its own when the last window closes.
     app.setQuitOnLastWindowClosed(false);
     KeyStateTracker::instance().install();
+    OpeningWindowKeys::instance().install();
     // Every message box is said aloud as it opens.
     SetMessageListener(SpeakMessage);
     // A logout, a closed terminal or Ctrl+C ends the program in order.

@@ -75,6 +75,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     printmemo->setReadOnly(true);
     printmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     printmemo->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // The Menu key stops speech like any other key; the text box's own
+    // untranslated menu would take the keys that follow.
+    printmemo->setContextMenuPolicy(Qt::NoContextMenu);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     printmemo->setFont(font);
     // Wide enough for a full 80-column row.
@@ -313,8 +316,8 @@ bool TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
     // Alt+F4 on a desktop: the window manager keeps the F4 and sends a close
     // request right after the Alt press the program saw.
-    if (event->spontaneous() && m_altPressedLast) {
-        m_altPressedLast = false;
+    if (event->spontaneous() && KeyStateTracker::instance().altPressedLast()) {
+        KeyStateTracker::instance().forgetAltPress();
         event->ignore();
         EndByAltF4();
         return;
@@ -355,14 +358,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (!receiver || receiver->window() != this) return false;
     if (!IsNewKeyEvent(event, receiver)) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyRelease) {
-        if (key->key() == Qt::Key_Alt) m_altPressedLast = false;
-        return false;
-    }
-    m_altPressedLast = key->key() == Qt::Key_Alt;
-    // The key state must hold this press before the handler reads it,
-    // whichever filter the application runs first.
-    KeyStateTracker::instance().record(*key);
+    if (event->type() == QEvent::KeyRelease) return false;
     Guarded([&] { FormKeyDown(VirtualKeyFromQtKey(key->key()), key->modifiers()); });
     return false; // the focused control gets every key as well
 }

@@ -102,10 +102,6 @@ private:
 
     const QEvent* m_lastKeyEvent = nullptr;
     QPointer<QWidget> m_lastKeyReceiver;
-    // The last key event seen was an Alt press: a window manager that takes
-    // Alt+F4 for itself lets the program see only that, then asks the window
-    // to close.
-    bool m_altPressedLast = false;
     // The user chose to end although the RAM image could not be saved.
     bool m_endWithoutSaving = false;
 };

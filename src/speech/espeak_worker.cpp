@@ -1,5 +1,6 @@
 #include "speech/espeak_worker.h"
 
+#include "speech/realtime_priority.h"
 #include "speech/spoken_accelerators.h"
 
 #include <espeak-ng/speak_lib.h>
@@ -104,6 +105,8 @@ struct EspeakWorker::Impl {
     TextObserver textObserver; // guarded by lock
 
     void Run(std::promise<bool> ready) {
+        // A key's echo is synthesised here before it can sound.
+        MakeThisThreadRealtime();
         // espeak-ng is initialised once per process and never terminated: a
         // second initialisation after espeak_Terminate hangs in the next
         // terminate. Only one worker thread exists at a time, so the calls

@@ -2,6 +2,7 @@
 
 #include "foundation/ui_services.h"
 #include "speech/audio_mixer.h"
+#include "speech/realtime_priority.h"
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@ namespace {
 const char* g_fallbackDriver = "dummy";
 
 void PullFromMixer(void* user, Uint8* stream, int len) {
+    MakeThisThreadRealtime(); // once, on SDL's audio thread
     static_cast<AudioMixer*>(user)->Render(reinterpret_cast<float*>(stream),
                                            len / static_cast<int>(sizeof(float)));
 }
@@ -59,6 +61,7 @@ struct SoundDevice::Impl {
     bool clockStop = false;
 
     void runClock() {
+        MakeThisThreadRealtime();
         std::vector<float> buffer(kFrames);
         const auto period = std::chrono::microseconds(1000000LL * kFrames / kRate);
         auto next = std::chrono::steady_clock::now();

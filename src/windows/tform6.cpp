@@ -4,6 +4,7 @@
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "input/key_codes.h"
+#include "input/opening_window_keys.h"
 #include "input/speak_key.h"
 #include "runtime/screen.h"
 #include "speech/screen_reader.h"
@@ -53,13 +54,19 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     virtualscrmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     virtualscrmemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     virtualscrmemo->setTabChangesFocus(true);
+    // The Menu key would open the text box's own untranslated menu, which
+    // then takes the keys that follow.
+    virtualscrmemo->setContextMenuPolicy(Qt::NoContextMenu);
     virtualscrmemo->installEventFilter(this);
 
     closebitbtn = new QPushButton(this);
     closebitbtn->setObjectName(QStringLiteral("closebitbtn"));
     closebitbtn->setGeometry(208, 320, 75, 25);
     closebitbtn->setFocusPolicy(Qt::NoFocus); // not reachable with Tab
-    closebitbtn->setDefault(true);
+    // Not the default button: Enter, which the read-only text box ignores,
+    // must not close the review.
+    closebitbtn->setDefault(false);
+    closebitbtn->setAutoDefault(false);
     connect(closebitbtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -177,6 +184,9 @@ void OpenVirtualScreen(TForm6& form) {
     struct Reset {
         ~Reset() { g_reviewOpen = false; }
     } reset;
+    // The announcement invites the user to move at once: keys typed from
+    // here on belong to the review, even before it has the keyboard.
+    OpeningWindowKeys::instance().holdFor(&form);
 
     form.SetReviewText(Screen().rows());
     form.virtualscrmemo->setFocus();
@@ -185,7 +195,11 @@ void OpenVirtualScreen(TForm6& form) {
     if (!HandedOverToScreenReader()) SpeakNoWait(Str(kCaptionText));
     // Escape, the Close button and the close box are the only ways out, and
     // all of them cancel.
-    if (form.exec() != QDialog::Accepted) {
+    const int result = form.exec();
+    // Closed: Up or Down pressed during the closing cue and announcement
+    // (right after Escape) opens the review again.
+    g_reviewOpen = false;
+    if (result != QDialog::Accepted) {
         PlayReviewCue();
         SpeakAndWait(Str(kEndOfScreenText));
     }

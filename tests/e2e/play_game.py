@@ -26,11 +26,20 @@ volume=10
 """
 
 SKIP_KEY = "Escape"  # any key silences the sentence being spoken
+REVIEW_TITLE = "Obrazovka"
+# The second row of the screen when the game first asks for a number.
+SECOND_ROW = "vytvořil kvirotal v roce 1991."
 
 
 def check(condition, message):
     if not condition:
         raise NotHeard(message)
+
+
+def heard_row(s, text):
+    """Waits for the review to read the row that holds exactly this text."""
+    line = s.wait_heard(text, timeout=30)
+    check(line.text.strip() == text, "the review read %r, not the row %r" % (line.text, text))
 
 
 def answer(s, number):
@@ -60,6 +69,19 @@ def play(args):
         check(nxt.time > long_sentence.time, "the statements were heard out of order")
 
         s.wait_heard("napiš číslo, které si myslím", timeout=60)
+
+        # The screen review from the input dialog, with the second Down typed
+        # at once, while the review is still opening: it must reach the
+        # review and move it to the second row.
+        s.wait_window(INPUT_DIALOG_TITLE, timeout=60)
+        s.send_keys("Down", "Down")
+        s.wait_heard(REVIEW_TITLE, timeout=30, exact=True)
+        heard_row(s, SECOND_ROW)
+        s.send_keys("F2")
+        s.wait_heard("řádek 2, sloupec 1", timeout=30, exact=True)
+        s.send_keys("Escape")
+        s.wait_heard("konec obrazovky", timeout=30, exact=True)
+
         low, high = 1, 100
         for attempt in range(8):
             guess = (low + high) // 2
@@ -80,16 +102,24 @@ def play(args):
         s.wait_heard("konec programu.", timeout=60)
         s.wait_heard("hotovo", timeout=60, exact=True)
 
-        # The screen review: opened with Down, one line down, the position,
-        # and out with Escape.
+        # The screen review: opened with Down, one line down once it has the
+        # keyboard, the position, and out with Escape.
         s.wait_window(MAIN_WINDOW_TITLE, timeout=30)
         s.send_keys("Down")
-        s.wait_heard("Obrazovka", timeout=30, exact=True)
+        s.wait_heard(REVIEW_TITLE, timeout=30, exact=True)
+        s.wait_window(REVIEW_TITLE, timeout=30)
         s.send_keys("Down")
-        row = s.wait_any_heard(("prázdný řádek", " "), timeout=30)
-        check(row is not None, "no line was heard after Down in the review")
         s.send_keys("F2")
         s.wait_heard("řádek 2, sloupec 1", timeout=30, exact=True)
+        s.send_keys("Escape")
+        s.wait_heard("konec obrazovky", timeout=30, exact=True)
+
+        # Up after Down opens it again: the Down let go inside the review is
+        # no longer held down.
+        s.wait_window(MAIN_WINDOW_TITLE, timeout=30)
+        s.send_keys("Up")
+        s.wait_heard(REVIEW_TITLE, timeout=30, exact=True)
+        s.wait_window(REVIEW_TITLE, timeout=30)
         s.send_keys("Escape")
         s.wait_heard("konec obrazovky", timeout=30, exact=True)
 

@@ -20,8 +20,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <qtestspontaneevent.h>
@@ -159,6 +161,14 @@ protected:
             static_cast<QObject*>(dialog)->event(&close);
         } catch (const ProcessEnded&) {
         }
+    }
+    // What an input method sends for a dead key and a letter: the composed
+    // letter, committed, with no key press of its own.
+    void Commit(const char* text) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf8(text));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+        CollectSpeech();
     }
     void Place(const char* text, int caret) {
         dialog->inputedit->setText(QString::fromUtf8(text));
@@ -432,7 +442,49 @@ INSTANTIATE_TEST_SUITE_P(
         WindowSystemCloseCase{"NoAnswerAfterAnAltPress", std::nullopt, true, true}),
     CaseName());
 
+// Keys that a button consumes after the Alt press: the close box then
+// closes the dialog and ends nothing.
+TEST_F(InputDialogKeys, AKeyAButtonConsumesAfterAltKeepsTheCloseBoxHarmless) {
+    Input([&] {
+        Tap({Qt::Key_Tab, 23, "\t"});
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog->Enterbitbtn));
+        Press({Qt::Key_Alt, 64, ""}, kAlt);
+        Tap(kRight); // a button takes the arrow to move the focus
+        CloseFromTheWindowSystem();
+        // Still open only when the close ended the program (which the test
+        // then sees): the closing Enter goes to the box, not a button.
+        if (dialog->isVisible()) dialog->inputedit->setFocus();
+    });
+    EXPECT_EQ(env.endedWith, QList<int>());
+}
+
+// A dead key and a letter arrive as the composed letter alone: it stops the
+// speech, is echoed and lands in the box as a typed letter does.
+TEST_F(InputDialogKeys, AComposedLetterIsHeardAndInsertedAsATypedOne) {
+    QStringList heard;
+    const QString line = Input([&] {
+        Tap(k4);
+        Commit("\xc5\x88"); // ň
+        Commit("\xc3\xb3"); // ó
+        CollectSpeech();
+        heard = timeline;
+    });
+    EXPECT_EQ(heard, (QStringList{"stop", "key čtyři", "stop", "key eň", "stop", "key dlouhé ó"}));
+    EXPECT_EQ(line, QStringLiteral("4ňó"));
+}
+
 // --- the braille keyboard -------------------------------------------------
+
+TEST_F(InputDialogKeys, WithTheBrailleKeyboardAComposedLetterIsNotInserted) {
+    Settings().braillekeys = true;
+    QStringList heard;
+    const QString line = Input([&] {
+        Commit("\xc5\x88"); // ň
+        heard = Audible();
+    });
+    EXPECT_EQ(heard, QStringList());
+    EXPECT_EQ(line, QString());
+}
 
 TEST_F(InputDialogKeys, WithTheBrailleKeyboardADigitKeyInsertsAndSaysNothing) {
     Settings().braillekeys = true;

@@ -21,12 +21,16 @@
 #include "testsupport/test_environment.h"
 #include "windows/tform6.h"
 
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qtestspontaneevent.h>
 
 #include <memory>
 
@@ -96,6 +100,67 @@ TEST_F(MainWindowKeys, AnotherArrowOrTheSpaceBarHeldKeepsTheReviewClosed) {
     EXPECT_EQ(reviews, before + 1);
 }
 
+// With NumLock off the keypad's 8, 2, 4 and 6 are the arrows, for the review
+// as for the screen.
+TEST_F(MainWindowKeys, KeypadArrowsCountAsArrows) {
+    SetProgramStartedForTesting();
+    // X keycodes of the keypad 8, 2 and 4.
+    constexpr quint32 kKeypad8 = 80, kKeypad2 = 88, kKeypad4 = 83;
+    auto send = [this](QEvent::Type type, Qt::Key key, quint32 scanCode) {
+        QKeyEvent event(type, key, Qt::KeypadModifier, scanCode, 0, 0);
+        QCoreApplication::sendEvent(memo(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Up, kKeypad8);
+    send(QEvent::KeyRelease, Qt::Key_Up, kKeypad8);
+    EXPECT_EQ(reviews, 1) << "keypad Up alone";
+    send(QEvent::KeyPress, Qt::Key_Down, kKeypad2);
+    send(QEvent::KeyRelease, Qt::Key_Down, kKeypad2);
+    EXPECT_EQ(reviews, 2) << "keypad Down alone";
+    send(QEvent::KeyPress, Qt::Key_Left, kKeypad4);
+    send(QEvent::KeyPress, Qt::Key_Up, kKeypad8);
+    send(QEvent::KeyRelease, Qt::Key_Up, kKeypad8);
+    send(QEvent::KeyRelease, Qt::Key_Left, kKeypad4);
+    EXPECT_EQ(reviews, 2) << "keypad Up with keypad Left held";
+}
+
+// The Menu key silences speech like any other key and opens no menu of the
+// screen's text box (its own menu is untranslated and would take the keys
+// that follow).
+TEST_F(MainWindowKeys, TheMenuKeyStopsSpeechAndOpensNoMenu) {
+    // The key comes once the sentence is being heard (after its audio started).
+    bool pressed = false;
+    QWidget* menu = nullptr;
+    script.duration = [&](const QString&) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        pressed = Speech().TtsAudioActive;
+                        QTest::keyClick(memo(), Qt::Key_Menu);
+                        // What the window system makes of a Menu key the
+                        // text box left alone.
+                        QTimer::singleShot(0, [&] {
+                            menu = QApplication::activePopupWidget();
+                            if (menu) menu->close();
+                        });
+                        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2));
+                        QCoreApplication::sendEvent(memo(), &request);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return ScriptedSpeech::kHold;
+    };
+    PrintText(QStringLiteral("a very long sentence"), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(script.Calls(QStringLiteral("AudioReset")).size(), 1);
+    EXPECT_FALSE(Speech().TtsAudioActive);
+    EXPECT_EQ(menu, nullptr);
+}
+
 TEST_F(MainWindowKeys, TheScreenStillGetsEveryKey) {
     const int before = memo()->textCursor().blockNumber();
     QTest::keyClick(memo(), Qt::Key_Up);
@@ -149,6 +214,22 @@ TEST_F(MainWindowKeys, AltF4SavesAndEndsAtOnceAndF4AloneDoesNothing) {
     ASSERT_EQ(saved.size(), kRamSize);
     EXPECT_EQ(saved[7], 9);
     EXPECT_FALSE(form->wavelist);
+}
+
+// The window manager's Alt+F4 shows as an Alt press and then a close request;
+// an Alt press followed by keys another window consumed (a menu, a button)
+// and then the close box is a plain close.
+TEST_F(MainWindowKeys, AnAltPressFollowedByKeysElsewhereIsNoAltF4) {
+    QWidget elsewhere;
+    auto* button = new QPushButton(QStringLiteral("b"), &elsewhere);
+    elsewhere.show();
+    QTest::keyPress(memo(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(button, Qt::Key_Right);
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    static_cast<QObject*>(form.get())->event(&close);
+    EXPECT_TRUE(env.endedWith.isEmpty());
+    QTest::keyRelease(memo(), Qt::Key_Alt);
 }
 
 TEST_F(MainWindowKeys, AltF4InsideARunningProgramsWaitEndsAtOnce) {
@@ -250,6 +331,75 @@ TEST(ScreenReviewOpener, OpensTheProgramsReviewWindowOnceTheWindowsExist) {
     EXPECT_FALSE(review->isVisible());
     DestroyAppWindows();
     OpenScreenReviewFromBelow(); // removed again with the windows
+}
+
+} // namespace
+
+namespace {
+
+// The real review window opened by the real main window's key filter: each
+// time it is shown, the keys given run inside it (on its text box), and the
+// review is closed with Escape.
+class RealReview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyStateTracker::instance().install();
+        KeyStateTracker::instance().clear();
+        CopyRunFiles(env);
+        CreateAppWindows();
+        Windows().form1->show();
+        Windows().form1->printmemo->setFocus();
+        Windows().form6->installEventFilter(&shows);
+        SetProgramStartedForTesting();
+    }
+    void TearDown() override {
+        ResetProgramStarted();
+        KeyStateTracker::instance().clear();
+        DestroyAppWindows();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        Speech() = SpeechState();
+        ClearRamImage();
+    }
+    QPlainTextEdit* memo() { return Windows().form1->printmemo; }
+
+    struct ShowCounter : QObject {
+        int count = 0;
+        std::function<void()> inside;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Show) {
+                ++count;
+                auto* review = static_cast<TForm6*>(watched);
+                QTimer::singleShot(0, review, [this, review] {
+                    if (inside) inside();
+                    QTest::keyClick(review->virtualscrmemo, Qt::Key_Escape);
+                });
+            }
+            return false;
+        }
+    } shows;
+    TestEnvironment env;
+    ScriptedSpeech script;
+};
+
+TEST_F(RealReview, UpAndDownOpenItEveryTimeWhenReleasedInsideIt) {
+    // The opening arrow is let go while the review is up, as a user does.
+    Qt::Key held = Qt::Key_Down;
+    shows.inside = [&] { QTest::keyRelease(Windows().form6->virtualscrmemo, held); };
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
+        held = key;
+        const int before = shows.count;
+        QTest::keyPress(memo(), key);
+        EXPECT_EQ(shows.count, before + 1) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+TEST_F(RealReview, UpAndDownOpenItEveryTimeWhenReleasedAfterIt) {
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        const int before = shows.count;
+        QTest::keyClick(memo(), key);
+        EXPECT_EQ(shows.count, before + 1) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "testsupport/scripted_speech.h"
 #include "testsupport/test_environment.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +263,61 @@ TEST_F(ReviewFixture, TheCloseButtonAndTheCloseBoxAlsoEndWithEndOfScreen) {
         ASSERT_FALSE(heardNow.isEmpty()) << way;
         EXPECT_EQ(heardNow.last(), QStringLiteral("konec obrazovky")) << way;
     }
+}
+
+// Escape, the Close button and the close box are the only ways out: Enter
+// leaves the review open, and the Menu key opens no menu of the text box.
+TEST_F(ReviewFixture, EnterAndTheMenuKeyLeaveItOpenWithNoMenu) {
+    bool openAfterEnter = false;
+    QWidget* menu = nullptr;
+    WhenShown driver(form, [&] {
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Enter, Qt::KeypadModifier);
+        openAfterEnter = form.isVisible();
+        QTimer::singleShot(0, [&] {
+            menu = QApplication::activePopupWidget();
+            if (menu) menu->close();
+        });
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2));
+        QCoreApplication::sendEvent(form.virtualscrmemo, &request);
+        QCoreApplication::processEvents();
+        Key(Qt::Key_Escape);
+    });
+    OpenVirtualScreen(form);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Up or Down pressed right after Escape, while "end of screen" is still
+// heard, opens the review again.
+TEST_F(ReviewFixture, OpensAgainDuringTheClosingAnnouncement) {
+    struct EscapeWhenShown : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                ++shown;
+                auto* review = static_cast<TForm6*>(watched);
+                QTimer::singleShot(0, review, [review] {
+                    QTest::keyClick(review->virtualscrmemo, Qt::Key_Escape);
+                });
+            }
+            return false;
+        }
+    } escape;
+    form.installEventFilter(&escape);
+    bool asked = false;
+    script.duration = [&](const QString& text) {
+        if (text != QStringLiteral("konec obrazovky") || asked) return 1;
+        asked = true;
+        QMetaObject::invokeMethod(
+            qApp, [this] { OpenVirtualScreen(form); }, Qt::QueuedConnection);
+        return 200;
+    };
+    OpenVirtualScreen(form);
+    form.removeEventFilter(&escape);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(escape.shown, 2);
 }
 
 TEST_F(ReviewFixture, ALockByteInTheRamImageKeepsItClosedAndSilent) {
