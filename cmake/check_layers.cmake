@@ -1,25 +1,61 @@
 # Fails with a list of the offending lines when a file under src/ or tests/
-# includes a folder its layer may not use (see layers.cmake). Run at
-# configure time and as the test "include_layers":
+# includes a folder its layer (or its part of a layer) may not use, when a
+# subfolder of a layer is no part named in layers.cmake.
+# Run at configure time and as the test "include_layers":
 #   cmake -DROOT=<source dir> -P cmake/check_layers.cmake
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 include(${ROOT}/cmake/layers.cmake)
 
+set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+/[a-z_/]*[a-z_0-9]+\\.h)\"")
+
+# The folder an included path names: <layer>/<part> when it lies in a part,
+# else its first folder.
+function(target_folder path out)
+  string(REGEX MATCH "^([a-z_]+)/([a-z_]+)/" m "${path}")
+  if(m)
+    list(FIND VELTRA_PARTS_${CMAKE_MATCH_1} ${CMAKE_MATCH_2} at)
+    if(NOT at EQUAL -1)
+      set(${out} "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  string(REGEX REPLACE "/.*" "" first "${path}")
+  set(${out} "${first}" PARENT_SCOPE)
+endfunction()
+
 set(problems "")
-# Checks every file of <dir>: its own folder, <extra> and the folders in <uses> are allowed.
-function(check_folder dir own uses extra)
+# Checks the files directly in <dir>. <layer> is the layer they belong to,
+# <part> their part ("" for the layer's top folder, or for tests), <extra> more
+# folders they may use.
+function(check_folder dir layer part extra)
   file(GLOB files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
-  set(allowed ${own} ${uses} ${extra})
+  set(lower ${VELTRA_USES_${layer}} ${extra})
+  if(part)
+    set(inside ${layer}/${part} ${VELTRA_USES_${layer}/${part}})
+    set(own "${layer}/${part}")
+  else()
+    set(inside ${layer})
+    foreach(p ${VELTRA_PARTS_${layer}})
+      list(APPEND inside ${layer}/${p})
+    endforeach()
+    set(own ${layer})
+  endif()
   foreach(f ${files})
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    file(STRINGS ${f} lines REGEX "${include_regex}")
     foreach(line ${lines})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" folder "${line}")
-      list(FIND allowed ${folder} at)
+      string(REGEX REPLACE "${include_regex}.*" "\\1" path "${line}")
+      target_folder(${path} folder)
+      string(REGEX REPLACE "/.*" "" folder_layer "${folder}")
+      if(folder_layer STREQUAL layer)
+        list(FIND inside ${folder} at)
+      else()
+        list(FIND lower ${folder_layer} at)
+      endif()
       if(at EQUAL -1)
         file(RELATIVE_PATH rel ${ROOT} ${f})
-        set(problems "${problems}  ${rel}: ${line}  (${own} may include only: ${own} ${uses} ${extra})\n")
+        set(problems "${problems}  ${rel}: ${line}  (${own} may include only: ${inside} ${lower})\n")
       endif()
     endforeach()
   endforeach()
@@ -27,13 +63,32 @@ function(check_folder dir own uses extra)
 endfunction()
 
 foreach(layer ${VELTRA_LAYERS})
-  check_folder(src/${layer} ${layer} "${VELTRA_USES_${layer}}" "")
-  # A layer's tests may use what the layer uses, and the shared fakes.
-  check_folder(tests/${layer} ${layer} "${VELTRA_USES_${layer}}" testsupport)
+  check_folder(src/${layer} ${layer} "" "")
+  file(GLOB subfolders LIST_DIRECTORIES true ${ROOT}/src/${layer}/*)
+  foreach(sub ${subfolders})
+    if(IS_DIRECTORY ${sub})
+      get_filename_component(part ${sub} NAME)
+      list(FIND VELTRA_PARTS_${layer} ${part} at)
+      if(at EQUAL -1)
+        set(problems "${problems}  src/${layer}/${part}/: a folder that cmake/layers.cmake does not name as a part of ${layer}\n")
+      else()
+        check_folder(src/${layer}/${part} ${layer} ${part} "")
+      endif()
+    endif()
+  endforeach()
+  # A layer's tests may use what the layer uses, all its parts, and the shared fakes.
+  file(GLOB_RECURSE test_files LIST_DIRECTORIES true ${ROOT}/tests/${layer}/*)
+  check_folder(tests/${layer} ${layer} "" testsupport)
+  foreach(sub ${test_files})
+    if(IS_DIRECTORY ${sub})
+      file(RELATIVE_PATH rel ${ROOT} ${sub})
+      check_folder(${rel} ${layer} "" testsupport)
+    endif()
+  endforeach()
 endforeach()
-check_folder(tests/testsupport testsupport "${VELTRA_USES_testsupport}" "")
+check_folder(tests/testsupport testsupport "" "")
 
 if(problems)
   message(FATAL_ERROR "An include reaches a folder its layer may not use "
-                      "(layers and what each may use: cmake/layers.cmake):\n${problems}")
+                      "(layers, parts and what each may use: cmake/layers.cmake):\n${problems}")
 endif()

@@ -3,8 +3,8 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "speech/audio/wave_list.h"
 #include "speech/speech_output.h"
-#include "speech/wave_list.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // selection and the voice dialog read and replace them here.
 //
 // All of it lives on the GUI thread.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <functional>
 #include <memory>

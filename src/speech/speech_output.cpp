@@ -2,10 +2,10 @@
 
 #include "foundation/cp1250.h"
 #include "foundation/settings.h"
+#include "speech/engines/tts_result.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_shutdown.h"
 #include "speech/tts_notify_sink.h"
-#include "speech/tts_result.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // Two back-ends, chosen by Settings().sapi5 at each call: the chosen-voice
 // engine (a voice, pitch, speed and volume picked in the voice dialog) and
 // the desktop voice. The engine objects are in speech/speech_engines.h.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <QString>
 

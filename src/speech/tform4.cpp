@@ -3,12 +3,12 @@
 #include "foundation/guard.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "speech/engines/spoken_accelerators.h"
+#include "speech/engines/tts_result.h"
 #include "speech/focus_enter.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/spoken_accelerators.h"
 #include "speech/track_bar.h"
-#include "speech/tts_result.h"
 #include "speech/voice_selection.h"
 
 #include <QApplication>

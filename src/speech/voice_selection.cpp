@@ -5,11 +5,11 @@
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
 #include "speech/attribute_range.h"
+#include "speech/engines/tts_result.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/track_bar.h"
-#include "speech/tts_result.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -6,7 +6,7 @@
 //
 // The forms without a dialog argument work on the program's voice dialog
 // (VoiceDialog()) and do nothing before it exists.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "windows/basic_mode.h"
 
-#include "basic/basic_errors.h"
-#include "basic/basic_strings.h"
 #include "basic/interpreter.h"
 #include "basic/mode_command.h"
+#include "basic/program/basic_errors.h"
+#include "basic/program/basic_strings.h"
 #include "foundation/atomic_file.h"
 #include "foundation/cp1250.h"
 #include "foundation/errors.h"

@@ -1,6 +1,6 @@
 #include "windows/window_console.h"
 
-#include "basic/basic_strings.h"
+#include "basic/program/basic_strings.h"
 #include "foundation/cp1250.h"
 #include "foundation/resource_localizer.h"
 #include "runtime/input_statement.h"
