@@ -1,6 +1,7 @@
 # Fails with a list of the offending lines when a file under src/ or tests/
 # includes a folder its layer (or its part of a layer) may not use, when a
-# subfolder of a layer is no part named in layers.cmake.
+# subfolder of a layer is no part named in layers.cmake, or when units of src/
+# (a unit is a .h/.cpp pair) include each other, directly or around a circle.
 # Run at configure time and as the test "include_layers":
 #   cmake -DROOT=<source dir> -P cmake/check_layers.cmake
 if(NOT ROOT)
@@ -92,3 +93,79 @@ if(problems)
   message(FATAL_ERROR "An include reaches a folder its layer may not use "
                       "(layers, parts and what each may use: cmake/layers.cmake):\n${problems}")
 endif()
+
+# Include circles between units. A unit is a .h/.cpp pair of src/, named by
+# its path without the extension; each unit's edges are the units its two
+# files include.
+file(GLOB_RECURSE unit_files RELATIVE ${ROOT}/src ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
+set(units "")
+foreach(f ${unit_files})
+  string(REGEX REPLACE "\\.(h|cpp)$" "" unit "${f}")
+  list(APPEND units ${unit})
+  file(STRINGS ${ROOT}/src/${f} lines REGEX "${include_regex}")
+  foreach(line ${lines})
+    string(REGEX REPLACE "${include_regex}.*" "\\1" path "${line}")
+    string(REGEX REPLACE "\\.h$" "" used "${path}")
+    if(NOT used STREQUAL unit)
+      list(APPEND edges_${unit} ${used})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES units)
+
+# For each unit, a breadth-first walk along the edges; reaching the unit again
+# closes a circle, reported once by its shortest path.
+set(circles "")
+set(reported "")
+foreach(start ${units})
+  if(NOT edges_${start})
+    continue()
+  endif()
+  list(FIND reported ${start} seen)
+  if(NOT seen EQUAL -1)
+    continue()
+  endif()
+  set(queue ${edges_${start}})
+  list(REMOVE_DUPLICATES queue)
+  set(visited ${queue})
+  foreach(u ${queue})
+    set(from_${u} ${start})
+  endforeach()
+  set(found "")
+  while(queue AND NOT found)
+    list(POP_FRONT queue u)
+    foreach(v ${edges_${u}})
+      if(v STREQUAL start)
+        set(found ${u})
+        break()
+      endif()
+      list(FIND visited ${v} at)
+      if(at EQUAL -1)
+        list(APPEND visited ${v})
+        list(APPEND queue ${v})
+        set(from_${v} ${u})
+      endif()
+    endforeach()
+  endwhile()
+  if(found)
+    set(path "${start}")
+    set(u ${found})
+    while(NOT u STREQUAL start)
+      list(APPEND reported ${u})
+      set(path "${u} -> ${path}")
+      set(u ${from_${u}})
+    endwhile()
+    set(circles "${circles}  ${start} -> ${path}\n")
+  endif()
+  foreach(u ${visited})
+    unset(from_${u})
+  endforeach()
+endforeach()
+
+if(circles)
+  message(FATAL_ERROR "Units include each other (a unit is a .h/.cpp pair of src/; "
+                      "the lower one must not know the upper one):\n${circles}")
+endif()
+list(LENGTH units unit_count)
+message(STATUS "Include check: every include points down its layers and parts; "
+               "no circles among ${unit_count} units")

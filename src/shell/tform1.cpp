@@ -18,7 +18,6 @@
 #include "runtime/run_cycle.h"
 #include "runtime/screen.h"
 #include "runtime/screen_review_opener.h"
-#include "shell/app_windows.h"
 #include "speech/audio/audio_mixer.h"
 #include "speech/audio/audio_output.h"
 #include "speech/audio/mixer_wave_list.h"
@@ -389,13 +388,13 @@ void TForm1::VoicesubmenuClick() {
     if (TForm4* dialog = VoiceDialog()) RunVoiceMenu(*dialog, windowTitle());
 }
 void TForm1::soundssubmenuClick() {
-    if (TForm5* dialog = Windows().form5) RunSoundsMenu(*dialog, Voicesubmenu);
+    if (TForm5* dialog = soundsDialog) RunSoundsMenu(*dialog, Voicesubmenu);
 }
 void TForm1::environmentsubmenuClick() {
-    if (TForm3* dialog = Windows().form3) RunEnvironmentMenu(*dialog);
+    if (TForm3* dialog = environmentDialog) RunEnvironmentMenu(*dialog);
 }
 void TForm1::aboutsubmenuClick() {
-    if (TAboutbox* box = Windows().aboutbox) RunAboutMenu(*box);
+    if (TAboutbox* box = aboutBox) RunAboutMenu(*box);
 }
 
 void TForm1::TimerTimer() {

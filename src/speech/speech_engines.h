@@ -1,5 +1,5 @@
 #pragma once
-// The speech engine objects the program holds, in one place: the chosen-voice
+// The speech flags and the speech engine objects the program holds, in one place: the chosen-voice
 // enumerator, its audio destination, the engine selected from it with its
 // attributes, the selected mode record, the notification sink with its
 // registration key, and the desktop voice. The speech operations, the voice
@@ -11,6 +11,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The speech flags.
+struct SpeechState {
+    // Keys may be echoed and speech may be stopped.
+    bool SpeechReady = false;
+    // The chosen-voice engine's audio is playing (set by AudioStart, cleared by AudioStop).
+    bool TtsAudioActive = false;
+    // A desktop-voice stream is in progress.
+    bool Sapi5Busy = false;
+};
+
+SpeechState& Speech();
 
 struct SpeechEngineState {
     // Created by InitSpeechEngine; null when that failed (no chosen voices).

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-SpeechState g_speech;
 int g_activeWaits = 0;
 
 template <typename T>
@@ -29,10 +28,6 @@ void ChosenVoiceTextData(const QString& text) {
     CheckResult(engine->TextData(ToCp1250(text)));
 }
 } // namespace
-
-SpeechState& Speech() {
-    return g_speech;
-}
 
 int ActiveWaits() {
     return g_activeWaits;

@@ -9,7 +9,6 @@
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/track_bar.h"
-#include "speech/voice_selection.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -184,6 +183,68 @@ QString TForm4::SelectedVoice() const {
     return item ? item->text() : QString();
 }
 
+void TForm4::ClearVoices() {
+    const QSignalBlocker quiet(voicelist);
+    voicelist->clear();
+}
+
+void TForm4::AddVoice(const QString& name) {
+    voicelist->addItem(name);
+}
+
+int TForm4::VoiceCount() const {
+    return voicelist->count();
+}
+
+QString TForm4::VoiceAt(int row) const {
+    return voicelist->item(row)->text();
+}
+
+int TForm4::VoiceRow() const {
+    return voicelist->currentRow();
+}
+
+void TForm4::TakeSelectedVoice() {
+    voicelistClick(nullptr);
+}
+
+TTrackBar* TForm4::TrackBar(Bar bar) const {
+    switch (bar) {
+    case Bar::Speed:
+        return speedtb;
+    case Bar::Pitch:
+        return pitchtb;
+    case Bar::Volume:
+        break;
+    }
+    return volumetb;
+}
+
+void TForm4::SetBarRange(Bar bar, int lowest, int highest, int position) {
+    TTrackBar* track = TrackBar(bar);
+    track->SetMax(highest);
+    track->SetMin(lowest);
+    track->SetPosition(position);
+}
+
+void TForm4::SetBarFrequency(Bar bar, int frequency) {
+    TrackBar(bar)->SetFrequency(frequency);
+}
+
+int TForm4::BarPosition(Bar bar) const {
+    return TrackBar(bar)->Position();
+}
+
+void TForm4::SetBarPosition(Bar bar, int position) {
+    TrackBar(bar)->SetPosition(position);
+}
+
+void TForm4::EnableBars() {
+    for (QWidget* w : std::initializer_list<QWidget*>{speedtb, speedstatic, pitchtb, pitchstatic,
+                                                      volumetb, volumestatic})
+        w->setEnabled(true);
+}
+
 void TForm4::ResetAudioWhenActive() {
     if (!isActiveWindow()) return;
     if (std::shared_ptr<ITTSCentralA> engine = SpeechEngines().engine)
@@ -264,4 +325,5 @@ TForm4* VoiceDialog() {
 
 void SetVoiceDialog(TForm4* dialog) {
     g_voicedialog = dialog;
+    SetVoiceSelectionView(dialog);
 }
