@@ -86,6 +86,7 @@ const char* const k_czech[] = {
     "žádné programy",                                                            // 76
     "smazané řádky: %1",                                                         // 77
     "Neuložený program byl uschován. Vrátíte ho příkazem %1",                    // 78
+    "Žádné hlasy nejsou k dispozici.",                                           // 79
 };
 
 const char* const k_english[] = {
@@ -168,6 +169,7 @@ const char* const k_english[] = {
     "no programs",                                                                     // 76
     "lines deleted: %1",                                                               // 77
     "A program that was not saved has been kept. %1 brings it back",                   // 78
+    "No voices are available.",                                                        // 79
 };
 
 const char* const k_slovak[] = {
@@ -250,6 +252,7 @@ const char* const k_slovak[] = {
     "žiadne programy",                                                              // 76
     "zmazané riadky: %1",                                                           // 77
     "Neuložený program bol odložený. Vrátite ho príkazom %1",                       // 78
+    "Žiadne hlasy nie sú k dispozícii.",                                            // 79
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
 #include "input/key_codes.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCaptionText = 23;
-constexpr int kOkText = 7;
-constexpr int kEmptyLineText = 29;
-constexpr int kExitText = 45;
-
 EditKey KeyOf(const QKeyEvent& event) {
     return {VirtualKeyFromQtKey(event.key()), event.modifiers().testFlag(Qt::AltModifier),
             event.modifiers().testFlag(Qt::ControlModifier)};
@@ -95,9 +91,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm2::FormCreate() {
-    setWindowTitle(Str(kCaptionText));
-    Enterbitbtn->setText(Str(kOkText));
-    exitprogrambtn->setText(Str(kExitText));
+    setWindowTitle(Str(kStrEnterData));
+    Enterbitbtn->setText(Str(kStrOk));
+    exitprogrambtn->setText(Str(kStrEndProgram));
     Braille().brlsavedprefix.clear();
 }
 
@@ -123,7 +119,7 @@ void TForm2::inputeditEnter() {
     }
     StopSpeech();
     const QString text = inputedit->text();
-    SpeakAndWait(text.isEmpty() ? Str(kEmptyLineText) : text);
+    SpeakAndWait(text.isEmpty() ? Str(kStrEmptyLine) : text);
 }
 
 void TForm2::ButtonEnter(QPushButton* button) {
@@ -197,7 +193,7 @@ KeyCues TForm2::inputeditKeyDown(QKeyEvent* event) {
     StopSpeech();
     const EditKey key = KeyOf(*event);
     return KeyDownCues(key, LineOf(*inputedit), Settings().braillekeys,
-                       KeyToText(key.virtualKey, event->text()), Str(kEmptyLineText));
+                       KeyToText(key.virtualKey, event->text()), Str(kStrEmptyLine));
 }
 
 KeyCues TForm2::inputeditKeyPress(QKeyEvent* event, bool& withheld) {

@@ -1,12 +1,12 @@
 #include "shell/tform1.h"
 
-#include "basic/program/basic_strings.h"
 #include "foundation/errors.h"
 #include "foundation/guard.h"
 #include "foundation/ini_file.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/string_table.h"
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
@@ -47,7 +47,7 @@ QString MainWindowTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) name = name.left(dot);
-    return name + QStringLiteral(" - ") + Str(1);
+    return name + QStringLiteral(" - ") + Str(kStrProgramTitle);
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -137,20 +137,20 @@ void TForm1::BuildMenu() {
 
 void TForm1::SetCaptions() {
     const QString more = QStringLiteral("...");
-    Programmenu->setTitle(Str(2));
-    Startsubmenu->setText(Str(3));
-    basicsubmenu->setText(Str(basic_text::kMenuItem));
-    exitsubmenu->setText(Str(33));
-    settingsmenu->setTitle(Str(4));
-    Voicesubmenu->setText(Str(38) + more);
-    usesapi5submenu->setText(Str(27));
-    environmentsubmenu->setText(Str(5) + more);
-    soundssubmenu->setText(Str(20) + more);
-    braillekeyboarditem->setText(Str(46));
-    helpmenu->setTitle(Str(34));
-    aboutsubmenu->setText(Str(35));
+    Programmenu->setTitle(Str(kStrProgramMenu));
+    Startsubmenu->setText(Str(kStrStartItem));
+    basicsubmenu->setText(Str(kStrBasicMenuItem));
+    exitsubmenu->setText(Str(kStrExitItem));
+    settingsmenu->setTitle(Str(kStrSettingsMenu));
+    Voicesubmenu->setText(Str(kStrVoiceItem) + more);
+    usesapi5submenu->setText(Str(kStrDesktopVoiceItem));
+    environmentsubmenu->setText(Str(kStrEnvironmentItem) + more);
+    soundssubmenu->setText(Str(kStrSoundsItem) + more);
+    braillekeyboarditem->setText(Str(kStrBrailleKeyboardItem));
+    helpmenu->setTitle(Str(kStrHelpMenu));
+    aboutsubmenu->setText(Str(kStrAboutItem));
     // Screen readers name the emulated screen.
-    printmemo->setAccessibleName(Str(26));
+    printmemo->setAccessibleName(Str(kStrScreen));
 }
 
 void TForm1::ShowScreen() {
@@ -205,7 +205,7 @@ void TForm1::FormCreate() {
     BrailleTable().brailletablefile = QStringLiteral("czech.vbt");
     LoadBrailleTable();
     Braille().brlprefix.clear();
-    KeyEcho().keyechofile = Str(24) + QStringLiteral(".eky");
+    KeyEcho().keyechofile = Str(kStrKeyEchoFile) + QStringLiteral(".eky");
     LoadKeyEcho();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/guard.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "speech/engines/spoken_accelerators.h"
 #include "speech/engines/tts_result.h"
 #include "speech/focus_enter.h"
@@ -114,13 +115,13 @@ void TForm4::FormCreate() {
     // same: the chosen-voice engines do not need the desktop voice.
     Guarded([] { SetUpVoiceDialogSpeech(); });
 
-    setWindowTitle(Str(11));
-    voicestatic->setText(Str(12));
-    pitchstatic->setText(Str(13));
-    speedstatic->setText(Str(14));
-    volumestatic->setText(Str(15));
-    vyberhlasbitbtn->setText(Str(16));
-    closebitbtn->setText(Str(17));
+    setWindowTitle(Str(kStrVoiceCaption));
+    voicestatic->setText(Str(kStrVoiceList));
+    pitchstatic->setText(Str(kStrPitch));
+    speedstatic->setText(Str(kStrSpeed));
+    volumestatic->setText(Str(kStrVolume));
+    vyberhlasbitbtn->setText(Str(kStrSelectVoice));
+    closebitbtn->setText(Str(kStrClose));
     for (QLabel* label : {voicestatic, pitchstatic, speedstatic, volumestatic})
         label->adjustSize();
     // A screen reader names the list by its label; Qt's list view does not
@@ -161,7 +162,7 @@ void TForm4::FormActivate() {
     // Escape or Enter during the announcement closes the dialog inside its
     // wait: the rest is not said, and the dialog stays unannounced.
     const int closes = m_closes;
-    SpeakAndWait(Str(11));
+    SpeakAndWait(Str(kStrVoiceCaption));
     if (m_closes != closes) return;
     SpeakAndWait(voicestatic->text() + kBlank + SelectedVoice());
     if (m_closes != closes) return;

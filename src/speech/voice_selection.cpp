@@ -3,6 +3,7 @@
 #include "foundation/ini_file.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "speech/attribute_range.h"
 #include "speech/engines/tts_result.h"
@@ -17,7 +18,6 @@ const QString kPerson = QStringLiteral("person");
 const QString kPitch = QStringLiteral("pitch");
 const QString kSpeed = QStringLiteral("speed");
 const QString kVolume = QStringLiteral("volume");
-constexpr int kMissingPersonText = 43;
 
 // Track bars hold ints; an engine value beyond them stands for the largest.
 int TrackValue(uint32_t value) {
@@ -136,7 +136,7 @@ void LoadVoiceSettings(VoiceSelectionView& dialog) {
     if (row < 0) {
         // The voice is gone (uninstalled since it was stored). Say so and go
         // on as on a first run: the caller then takes the listed voice.
-        ShowMessage(Str(kMissingPersonText) + QLatin1Char(' ') + person);
+        ShowMessage(Str(kStrMissingVoice) + QLatin1Char(' ') + person);
         return;
     }
     dialog.SelectVoiceRow(row);
