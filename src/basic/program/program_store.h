@@ -35,6 +35,7 @@ public:
     LineChange Store(int number, std::string_view text);
     void Clear();
     bool Empty() const { return m_lines.empty(); }
+    // For tests: the number of lines.
     std::size_t Size() const { return m_lines.size(); }
     const std::map<int, std::string>& Lines() const { return m_lines; }
     const std::string* Line(int number) const;

@@ -29,7 +29,7 @@ public:
 
     // Mixes the next `frames` mono frames into out (overwriting it).
     void Render(float* out, int frames);
-    // Frames rendered so far: the mixer's clock.
+    // Frames rendered so far: the mixer's clock. For tests and benchmarks.
     uint64_t FramesRendered() const;
 
     // --- speech: one queue of 16-bit mono samples, played in order, resampled
@@ -46,7 +46,7 @@ public:
     // rendered. Only a callback that is already executing may still finish.
     // The speech being rendered at that moment falls silent within one period.
     void ClearSpeech();
-    // Whether speech samples or markers are still queued.
+    // For tests: whether speech samples or markers are still queued.
     bool SpeechPending() const;
 
     // --- wave voices: returns a voice id (> 0).
@@ -56,6 +56,7 @@ public:
     int PlayWave(std::shared_ptr<const WaveData> wave, double playbackRate, int volume,
                  bool looped);
     void StopVoice(int voice);
+    // For tests: whether the voice still plays.
     bool VoicePlaying(int voice) const;
     // Changes a playing voice from its next rendered period on; unknown or
     // finished voices are ignored.

@@ -28,7 +28,7 @@ public:
 
     // The names in collection order.
     QStringList Names() const;
-    // How long PlayAndWait may block for the item as it is set now.
+    // For tests: how long PlayAndWait may block for the item as it is set now.
     std::chrono::milliseconds WaitBound(const QString& name);
 
     // Added to a wave's length when waiting, so that a device that runs a

@@ -34,6 +34,7 @@ public:
     // Stops and joins the thread after the job in progress; queued jobs are
     // dropped. Synthesis in progress is aborted.
     void Stop();
+    // For tests: whether the thread runs.
     bool Running() const;
 
     // espeak-ng's output rate (22050), 0 when not usable.

@@ -43,13 +43,14 @@ public:
     // spoken again from its start by the new one. Used to fall back when a
     // daemon cannot be reached (restart) or stops answering (end).
     void ReplaceBackend(std::unique_ptr<VoiceBackend> backend, bool restartCurrent = false);
+    // For tests: the back-end in use.
     VoiceBackend* Backend() const { return m_backend.get(); }
     // Whether the back-end in use is known to be heard now (see VoiceBackend).
     bool Answering() const { return m_backend && m_backend->Answering(); }
     // Names the voice in the speech transcript, where every purge is noted;
     // empty (the default) notes nothing.
     void SetTranscriptName(const QString& name) { m_transcriptName = name; }
-    // Whether any stream is queued or speaking.
+    // For tests: whether any stream is queued or speaking.
     bool Busy() const { return m_current.has_value() || !m_queue.empty(); }
 
 private:
