@@ -67,29 +67,29 @@ std::optional<TTSMODEINFOA> ModeAt(ITTSEnumA& enumerator, int index) {
     return mode;
 }
 
-void FillVoiceList(VoiceSelectionView& dialog) {
+void FillVoiceList(VoiceSelectionView& view) {
     std::shared_ptr<ITTSEnumA> enumerator = SpeechEngines().enumerator;
     if (!enumerator) return;
-    dialog.ClearVoices();
+    view.ClearVoices();
     CheckResult(enumerator->Reset());
     for (;;) {
         TTSMODEINFOA mode;
         uint32_t fetched = 0;
         CheckResult(enumerator->Next(1, &mode, &fetched));
         if (fetched != 1) break;
-        dialog.AddVoice(mode.szModeName);
+        view.AddVoice(mode.szModeName);
     }
-    if (dialog.VoiceCount() == 0) {
+    if (view.VoiceCount() == 0) {
         // No voice left: a mode taken earlier must not be selected later.
         SpeechEngines().selectedMode.reset();
         return;
     }
-    const int preferred = FindVoiceRow(dialog, kDefaultVoiceName, Qt::CaseSensitive);
-    dialog.SelectVoiceRow(preferred >= 0 ? preferred : 0);
-    dialog.TakeSelectedVoice();
+    const int preferred = FindVoiceRow(view, kDefaultVoiceName, Qt::CaseSensitive);
+    view.SelectVoiceRow(preferred >= 0 ? preferred : 0);
+    view.TakeSelectedVoice();
 }
 
-void SelectEngine(VoiceSelectionView& dialog) {
+void SelectEngine(VoiceSelectionView& view) {
     SpeechEngineState& s = SpeechEngines();
     if (Speech().SpeechReady && s.engine) {
         // Silence the old engine while the sink still hears it: its AudioStop
@@ -110,41 +110,41 @@ void SelectEngine(VoiceSelectionView& dialog) {
     std::shared_ptr<ITTSAttributesA> attributes;
     CheckResult(engine->QueryAttributes(&attributes));
     s.attributes = attributes;
-    ApplyAttributes(dialog, *attributes);
-    dialog.EnableBars();
+    ApplyAttributes(view, *attributes);
+    view.EnableBars();
 
     // The sink came with the dialog's speech set-up; without it the engine
     // could never report the end of its audio.
     if (s.sink) CheckResult(engine->Register(s.sink, &s.sinkKey));
 }
 
-void SaveVoiceSettings(VoiceSelectionView& dialog) {
-    if (dialog.VoiceRow() < 0) return;
+void SaveVoiceSettings(VoiceSelectionView& view) {
+    if (view.VoiceRow() < 0) return;
     IniFile ini = ConfigFile();
-    ini.WriteString(kSection, kPerson, dialog.SelectedVoice());
-    ini.WriteInteger(kSection, kPitch, dialog.BarPosition(VoiceSelectionView::Bar::Pitch));
-    ini.WriteInteger(kSection, kSpeed, dialog.BarPosition(VoiceSelectionView::Bar::Speed));
-    ini.WriteInteger(kSection, kVolume, dialog.BarPosition(VoiceSelectionView::Bar::Volume));
+    ini.WriteString(kSection, kPerson, view.SelectedVoice());
+    ini.WriteInteger(kSection, kPitch, view.BarPosition(VoiceSelectionView::Bar::Pitch));
+    ini.WriteInteger(kSection, kSpeed, view.BarPosition(VoiceSelectionView::Bar::Speed));
+    ini.WriteInteger(kSection, kVolume, view.BarPosition(VoiceSelectionView::Bar::Volume));
 }
 
-void LoadVoiceSettings(VoiceSelectionView& dialog) {
+void LoadVoiceSettings(VoiceSelectionView& view) {
     if (!Settings().voiceallowed) return;
     const IniFile ini = ConfigFile();
     const QString person = ini.ReadString(kSection, kPerson, QString());
     if (person.isEmpty()) return;
-    const int row = FindVoiceRow(dialog, person, Qt::CaseInsensitive);
+    const int row = FindVoiceRow(view, person, Qt::CaseInsensitive);
     if (row < 0) {
         // The voice is gone (uninstalled since it was stored). Say so and go
         // on as on a first run: the caller then takes the listed voice.
         ShowMessage(Str(kStrMissingVoice) + QLatin1Char(' ') + person);
         return;
     }
-    dialog.SelectVoiceRow(row);
-    dialog.TakeSelectedVoice();
-    SelectEngine(dialog);
-    dialog.SetBarPosition(VoiceSelectionView::Bar::Pitch, ini.ReadInteger(kSection, kPitch, 0));
-    dialog.SetBarPosition(VoiceSelectionView::Bar::Speed, ini.ReadInteger(kSection, kSpeed, 0));
-    dialog.SetBarPosition(VoiceSelectionView::Bar::Volume, ini.ReadInteger(kSection, kVolume, 255));
+    view.SelectVoiceRow(row);
+    view.TakeSelectedVoice();
+    SelectEngine(view);
+    view.SetBarPosition(VoiceSelectionView::Bar::Pitch, ini.ReadInteger(kSection, kPitch, 0));
+    view.SetBarPosition(VoiceSelectionView::Bar::Speed, ini.ReadInteger(kSection, kSpeed, 0));
+    view.SetBarPosition(VoiceSelectionView::Bar::Volume, ini.ReadInteger(kSection, kVolume, 255));
 }
 
 void SetVoiceSelectionView(VoiceSelectionView* view) {

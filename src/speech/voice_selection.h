@@ -52,27 +52,27 @@ inline const QString kDefaultVoiceName = QStringLiteral("Jakub");
 // Empties the list, lists every mode in the enumerator's order and selects
 // the first one named exactly "Jakub", else the first, taking its mode
 // record. Nothing without an enumerator.
-void FillVoiceList(VoiceSelectionView& dialog);
+void FillVoiceList(VoiceSelectionView& view);
 void FillVoiceList();
 
 // Replaces the engine with one for the selected mode record: the sink is
 // unregistered from the old engine, the new engine's speed, pitch and volume
-// ranges go to the dialog's track bars (which are enabled), the sink is
+// ranges go to the view's track bars (which are enabled), the sink is
 // registered with it and speech is ready. Without a mode record it only
 // releases the old engine.
-void SelectEngine(VoiceSelectionView& dialog);
+void SelectEngine(VoiceSelectionView& view);
 void SelectEngine();
 
-// Writes person, pitch, speed and volume from the dialog. Nothing when no
+// Writes person, pitch, speed and volume from the view. Nothing when no
 // voice is selected (there is no voice at all).
-void SaveVoiceSettings(VoiceSelectionView& dialog);
+void SaveVoiceSettings(VoiceSelectionView& view);
 void SaveVoiceSettings();
 
 // With the voice allowed and a stored person: selects that voice (letter case
 // aside), takes its mode, selects its engine and applies the stored pitch,
 // speed and volume. A stored person the list does not hold is reported and
 // otherwise treated as none stored.
-void LoadVoiceSettings(VoiceSelectionView& dialog);
+void LoadVoiceSettings(VoiceSelectionView& view);
 void LoadVoiceSettings();
 
 // The mode at a position of the enumerator's order; empty when the
