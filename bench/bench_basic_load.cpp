@@ -3,8 +3,8 @@
 // (ProgramStore::FromText) and every line compiled (CompileProgram). The goal
 // is under 10 ms. With a path argument it also writes the program there,
 // with "1 END" first, so the command-line runner's start can be timed on it.
-#include "basic/compiler.h"
-#include "basic/program_store.h"
+#include "basic/compiled/compiler.h"
+#include "basic/program/program_store.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,9 +9,9 @@
 #include "foundation/settings.h"
 #include "input/key_echo.h"
 #include "runtime/tform2.h"
-#include "speech/audio_mixer.h"
-#include "speech/audio_output.h"
-#include "speech/espeak_worker.h"
+#include "speech/audio/audio_mixer.h"
+#include "speech/audio/audio_output.h"
+#include "speech/engines/espeak_worker.h"
 #include "speech/speech_shutdown.h"
 
 #include <QApplication>

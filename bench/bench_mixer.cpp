@@ -4,7 +4,7 @@
 // time per second of audio, as a fraction of one core, and the time of one
 // period's render.
 #include "bench_support.h"
-#include "speech/audio_mixer.h"
+#include "speech/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "input/key_echo.h"
 #include "runtime/print_statement.h"
 #include "runtime/screen.h"
-#include "speech/audio_mixer.h"
-#include "speech/audio_output.h"
-#include "speech/espeak_worker.h"
+#include "speech/audio/audio_mixer.h"
+#include "speech/audio/audio_output.h"
+#include "speech/engines/espeak_worker.h"
 #include "speech/speech_shutdown.h"
 #include "windows/tform6.h"
 

@@ -7,10 +7,10 @@
 // Usage: bench_speech [runs]   (default 50)
 #include "bench_support.h"
 #include "foundation/cp1250.h"
-#include "speech/audio_mixer.h"
-#include "speech/espeak_engine.h"
-#include "speech/espeak_worker.h"
-#include "speech/mixer_audio_destination.h"
+#include "speech/audio/audio_mixer.h"
+#include "speech/engines/espeak_engine.h"
+#include "speech/engines/espeak_worker.h"
+#include "speech/engines/mixer_audio_destination.h"
 #include "speech/speech_output.h"
 #include "speech/speech_shutdown.h"
 

@@ -1,11 +1,11 @@
 #include "bench_support.h"
 
 #include "foundation/settings.h"
-#include "speech/audio_mixer.h"
+#include "speech/audio/audio_mixer.h"
+#include "speech/engines/tts_result.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
 #include "speech/tts_notify_sink.h"
-#include "speech/tts_result.h"
 
 #include <QTimer>
 

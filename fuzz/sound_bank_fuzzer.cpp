@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the sound bank reader. It must refuse or accept
 // without reading outside the buffer, and whatever it accepts must survive
 // being written and read again unchanged (apart from 16-bit rounding).
-#include "speech/sound_bank.h"
+#include "speech/audio/sound_bank.h"
 
 #include <cmath>
 #include <cstdlib>

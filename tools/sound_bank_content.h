@@ -1,7 +1,7 @@
 #pragma once
 // What the sound bank holds: the note waves of the chords, the beep and the
 // clicks, synthesised from fixed recipes so every build writes the same bytes.
-#include "speech/sound_bank.h"
+#include "speech/audio/sound_bank.h"
 
 #include <vector>
 

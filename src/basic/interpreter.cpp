@@ -1,6 +1,6 @@
 #include "basic/interpreter.h"
 
-#include "basic/statements.h"
+#include "basic/compiled/statements.h"
 
 namespace {
 // A program that computes without printing still lets the window handle

@@ -2,11 +2,11 @@
 // A BASIC program with its variables, run through a console: RUN, CONT and
 // statements typed directly, as the BASIC mode and the command-line runner
 // use them.
-#include "basic/basic_console.h"
-#include "basic/basic_errors.h"
-#include "basic/compiler.h"
-#include "basic/machine.h"
-#include "basic/program_store.h"
+#include "basic/compiled/compiler.h"
+#include "basic/compiled/machine.h"
+#include "basic/program/basic_console.h"
+#include "basic/program/basic_errors.h"
+#include "basic/program/program_store.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What a line typed in the BASIC mode asks for: a numbered line to store, a
 // command of the mode, or statements to run at once.
-#include "basic/program_store.h"
+#include "basic/program/program_store.h"
 
 #include <optional>
 #include <string>

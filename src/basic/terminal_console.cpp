@@ -1,7 +1,7 @@
 #include "basic/terminal_console.h"
 
-#include "basic/basic_text.h"
 #include "basic/interpreter.h"
+#include "basic/program/basic_text.h"
 
 #include <array>
 #include <cstdlib>

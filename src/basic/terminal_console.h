@@ -1,7 +1,7 @@
 #pragma once
 // The console of the command-line runner: PRINT to a stream, INPUT from a
 // stream, print zones and TAB counted as on the device, no speech.
-#include "basic/basic_console.h"
+#include "basic/program/basic_console.h"
 
 #include <cstdio>
 

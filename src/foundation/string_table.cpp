@@ -90,6 +90,7 @@ const char* const k_czech[] = {
     "&Automaticky",                                                              // 80
     "&Vždy",                                                                     // 81
     "&Nikdy",                                                                    // 82
+    "Žádné hlasy nejsou k dispozici.",                                           // 83
 };
 
 const char* const k_english[] = {
@@ -176,6 +177,7 @@ const char* const k_english[] = {
     "&Automatic",                                                                      // 80
     "A&lways",                                                                         // 81
     "&Never",                                                                          // 82
+    "No voices are available.",                                                        // 83
 };
 
 const char* const k_slovak[] = {
@@ -262,6 +264,7 @@ const char* const k_slovak[] = {
     "&Automaticky",                                                                 // 80
     "&Vždy",                                                                        // 81
     "&Nikdy",                                                                       // 82
+    "Žiadne hlasy nie sú k dispozícii.",                                            // 83
 };
 
 } // namespace

@@ -7,16 +7,6 @@
 #include <algorithm>
 
 namespace {
-
-bool IsWordDelimiter(QChar c) {
-    return c == QChar(13) || c == QChar(32) || c == QChar(44);
-}
-
-// What separates the words the caret jumps between.
-bool IsBlank(QChar c) {
-    return c == QChar(32) || c == QChar(9);
-}
-
 // The character right of the caret, empty at the end of the text.
 QString CharacterAfter(const EditLine& line) {
     if (line.caret < 0 || line.caret >= line.text.size()) return QString();
@@ -112,30 +102,7 @@ KeyCues KeyUpCues(const EditKey& key, const EditLine& after, bool& atedge) {
 }
 
 QString WordAtCaret(const EditLine& line) {
-    QString word;
-    for (int i = std::max(0, line.caret); i < line.text.size(); ++i) {
-        if (IsWordDelimiter(line.text[i])) break;
-        word.append(line.text[i]);
-    }
-    return word;
-}
-
-int NextWordStart(const QString& text, int caret) {
-    int i = std::clamp(caret, 0, static_cast<int>(text.size()));
-    while (i < text.size() && !IsBlank(text[i]))
-        ++i;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
-int PreviousWordStart(const QString& text, int caret) {
-    int i = std::clamp(caret, 0, static_cast<int>(text.size()));
-    while (i > 0 && IsBlank(text[i - 1]))
-        --i;
-    while (i > 0 && !IsBlank(text[i - 1]))
-        --i;
-    return i;
+    return WordFrom(line.text, line.caret);
 }
 
 QString BrailleKeyPress() {

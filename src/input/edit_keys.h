@@ -9,6 +9,8 @@
 // anything audible: speech waits run the event loop, and a key arriving
 // inside such a wait then finds the line already as typed, so characters
 // land in the order of their keys however the waits nest.
+#include "input/words.h"
+
 #include <QString>
 
 #include <vector>
@@ -61,13 +63,9 @@ KeyCues KeyDownCues(const EditKey& key, const EditLine& before, bool brailleKeyb
 KeyCues KeyUpCues(const EditKey& key, const EditLine& after, bool& atedge);
 
 // The word from the character after the caret up to, not including, the
-// next carriage return, blank or comma, or the end of the text.
+// next carriage return, blank or comma, or the end of the text. The word
+// jumps (NextWordStart, PreviousWordStart) are in input/words.h.
 QString WordAtCaret(const EditLine& line);
-
-// Where Ctrl+Right and Ctrl+Left put the caret: the start of the next or of
-// the current (else the previous) blank-separated word.
-int NextWordStart(const QString& text, int caret);
-int PreviousWordStart(const QString& text, int caret);
 
 // Braille keyboard, key press of a key that produces a character: reads the
 // chord of the keys held for this event, translates it from the prefix saved

@@ -1,6 +1,7 @@
 #include "runtime/input_statement.h"
 
 #include "foundation/resource_localizer.h"
+#include "foundation/string_ids.h"
 #include "runtime/number_parse.h"
 #include "runtime/print_statement.h"
 #include "runtime/runtime_state.h"
@@ -9,8 +10,6 @@
 #include <stdexcept>
 
 namespace {
-constexpr int kPromptText = 23;
-constexpr int kRetypeText = 44;
 const QChar kComma = QLatin1Char(',');
 
 InputDialogAnswerer g_answerer;
@@ -63,7 +62,7 @@ void InputNumber(double& variable, uint8_t mode) {
 
     for (;;) {
         if (pending.isEmpty()) {
-            if (mode > 0) PrintText(Str(kPromptText), 0);
+            if (mode > 0) PrintText(Str(kStrEnterData), 0);
             const std::optional<QString> line = AskForLine();
             if (line) {
                 fromdialog = true;
@@ -85,7 +84,7 @@ void InputNumber(double& variable, uint8_t mode) {
         }
         // A bad typed line: the rest of it goes, and the user types again.
         pending = saved;
-        PrintText(Str(kRetypeText), 0);
+        PrintText(Str(kStrRetype), 0);
     }
 }
 

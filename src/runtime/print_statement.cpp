@@ -24,10 +24,11 @@ bool IsPausingMark(QChar c) {
            c == QLatin1Char('?');
 }
 
-// What is spoken of a printed text: when the first visible character is a
-// punctuation mark, the blanks before it go, and the run of marks that
-// follows directly is replaced by one pause per mark.
-QString SpokenPart(const QString& text) {
+// Pauses once for each punctuation mark that leads a printed text and
+// returns what is left to speak: when the first visible character is a
+// punctuation mark, the blanks before it and the run of marks that follows
+// directly are not spoken; each mark waits kPunctuationPauseMs instead.
+QString PauseForLeadingMarks(const QString& text) {
     qsizetype first = 0;
     while (first < text.size() && text[first].unicode() <= 32)
         ++first;
@@ -45,7 +46,7 @@ void PrintText(const QString& text, uint8_t mode) {
     Runtime().printmode = mode;
     WriteAtCursor(text);
     if (text.isEmpty()) return;
-    const QString spoken = SpokenPart(text);
+    const QString spoken = PauseForLeadingMarks(text);
     if (!spoken.isEmpty()) SpeakAndWait(spoken);
 }
 

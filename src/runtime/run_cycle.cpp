@@ -2,6 +2,7 @@
 
 #include "foundation/guard.h"
 #include "foundation/resource_localizer.h"
+#include "foundation/string_ids.h"
 #include "runtime/builtin_program.h"
 #include "runtime/data_file.h"
 #include "runtime/print_statement.h"
@@ -11,7 +12,6 @@
 #include "speech/voice_preparation.h"
 
 namespace {
-constexpr int kReadyText = 25;
 bool g_programstarted = false;
 
 // Enables the items again when the run ends, however it ends.
@@ -32,7 +32,7 @@ void RunProgram(RunHost& host, DataFile& datafile) {
     g_programstarted = true;
     ResetRuntime();
     BuiltInProgram();
-    PrintText(Str(kReadyText), 0);
+    PrintText(Str(kStrReady), 0);
 }
 } // namespace
 

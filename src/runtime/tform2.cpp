@@ -4,6 +4,7 @@
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "input/alt_key_now.h"
 #include "input/braille_state.h"
@@ -25,11 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kCaptionText = 23;
-constexpr int kOkText = 7;
-constexpr int kEmptyLineText = 29;
-constexpr int kExitText = 45;
-
 EditKey KeyOf(const QKeyEvent& event) {
     return {VirtualKeyFromQtKey(event.key()), event.modifiers().testFlag(Qt::AltModifier),
             event.modifiers().testFlag(Qt::ControlModifier)};
@@ -112,11 +108,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm2::FormCreate() {
-    setWindowTitle(Str(kCaptionText));
+    setWindowTitle(Str(kStrEnterData));
     // A screen reader names the box by the dialog's prompt, not just "text".
-    inputedit->setAccessibleName(Str(kCaptionText));
-    Enterbitbtn->setText(Str(kOkText));
-    exitprogrambtn->setText(Str(kExitText));
+    inputedit->setAccessibleName(Str(kStrEnterData));
+    Enterbitbtn->setText(Str(kStrOk));
+    exitprogrambtn->setText(Str(kStrEndProgram));
     Braille().brlsavedprefix.clear();
 }
 
@@ -142,7 +138,7 @@ void TForm2::inputeditEnter() {
     }
     StopSpeech();
     const QString text = inputedit->text();
-    SpeakControlAndWait(text.isEmpty() ? Str(kEmptyLineText) : text);
+    SpeakControlAndWait(text.isEmpty() ? Str(kStrEmptyLine) : text);
 }
 
 void TForm2::ButtonEnter(QPushButton* button) {
@@ -215,7 +211,7 @@ KeyCues TForm2::inputeditKeyDown(QKeyEvent* event) {
     StopSpeech();
     const EditKey key = KeyOf(*event);
     return KeyDownCues(key, LineOf(*inputedit), Settings().braillekeys,
-                       KeyToText(key.virtualKey, event->text()), Str(kEmptyLineText));
+                       KeyToText(key.virtualKey, event->text()), Str(kStrEmptyLine));
 }
 
 KeyCues TForm2::inputeditKeyPress(QKeyEvent* event, bool& withheld) {

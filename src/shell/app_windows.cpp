@@ -33,6 +33,9 @@ void CreateAppWindows() {
     g_windows.form5 = Create<TForm5>(main);
     g_windows.form6 = Create<TForm6>(main);
     g_windows.aboutbox = Create<TAboutbox>(main);
+    g_windows.form1->environmentDialog = g_windows.form3;
+    g_windows.form1->soundsDialog = g_windows.form5;
+    g_windows.form1->aboutBox = g_windows.aboutbox;
     // The lower layers reach these two dialogs through their own seams.
     SetInputDialog(g_windows.form2);
     SetVoiceDialog(g_windows.form4);

@@ -1,12 +1,12 @@
 #include "shell/tform1.h"
 
-#include "basic/basic_strings.h"
 #include "foundation/errors.h"
 #include "foundation/guard.h"
 #include "foundation/ini_file.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/string_table.h"
 #include "foundation/ui_services.h"
 #include "input/braille_state.h"
@@ -18,12 +18,11 @@
 #include "runtime/run_cycle.h"
 #include "runtime/screen.h"
 #include "runtime/screen_review_opener.h"
-#include "shell/app_windows.h"
-#include "speech/audio_mixer.h"
-#include "speech/audio_output.h"
-#include "speech/mixer_wave_list.h"
+#include "speech/audio/audio_mixer.h"
+#include "speech/audio/audio_output.h"
+#include "speech/audio/mixer_wave_list.h"
+#include "speech/audio/sound_device.h"
 #include "speech/sound_cues.h"
-#include "speech/sound_device.h"
 #include "speech/speech_output.h"
 #include "speech/tform4.h"
 #include "speech/voice_menu.h"
@@ -47,8 +46,8 @@
 
 namespace {
 // Settings > Screen reader and its three choices, in menu order.
-constexpr int kScreenReaderMenuText = 79;
-constexpr int kScreenReaderChoiceTexts[3] = {80, 81, 82}; // automatic, always, never
+constexpr int kScreenReaderChoiceTexts[3] = {kStrScreenReaderAutomatic, kStrScreenReaderAlways,
+                                             kStrScreenReaderNever};
 constexpr ScreenReaderMode kScreenReaderChoices[3] = {
     ScreenReaderMode::Automatic, ScreenReaderMode::Always, ScreenReaderMode::Never};
 
@@ -63,7 +62,7 @@ QString MainWindowTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) name = name.left(dot);
-    return name + QStringLiteral(" - ") + Str(1);
+    return name + QStringLiteral(" - ") + Str(kStrProgramTitle);
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -166,23 +165,23 @@ void TForm1::BuildMenu() {
 
 void TForm1::SetCaptions() {
     const QString more = QStringLiteral("...");
-    Programmenu->setTitle(Str(2));
-    Startsubmenu->setText(Str(3));
-    basicsubmenu->setText(Str(basic_text::kMenuItem));
-    exitsubmenu->setText(Str(33));
-    settingsmenu->setTitle(Str(4));
-    Voicesubmenu->setText(Str(38) + more);
-    usesapi5submenu->setText(Str(27));
-    environmentsubmenu->setText(Str(5) + more);
-    soundssubmenu->setText(Str(20) + more);
-    braillekeyboarditem->setText(Str(46));
-    screenreadermenu->setTitle(Str(kScreenReaderMenuText));
+    Programmenu->setTitle(Str(kStrProgramMenu));
+    Startsubmenu->setText(Str(kStrStartItem));
+    basicsubmenu->setText(Str(kStrBasicMenuItem));
+    exitsubmenu->setText(Str(kStrExitItem));
+    settingsmenu->setTitle(Str(kStrSettingsMenu));
+    Voicesubmenu->setText(Str(kStrVoiceItem) + more);
+    usesapi5submenu->setText(Str(kStrDesktopVoiceItem));
+    environmentsubmenu->setText(Str(kStrEnvironmentItem) + more);
+    soundssubmenu->setText(Str(kStrSoundsItem) + more);
+    braillekeyboarditem->setText(Str(kStrBrailleKeyboardItem));
+    screenreadermenu->setTitle(Str(kStrScreenReaderMenu));
     for (int i = 0; i < 3; ++i)
         screenreaderitems[i]->setText(Str(kScreenReaderChoiceTexts[i]));
-    helpmenu->setTitle(Str(34));
-    aboutsubmenu->setText(Str(35));
+    helpmenu->setTitle(Str(kStrHelpMenu));
+    aboutsubmenu->setText(Str(kStrAboutItem));
     // Screen readers name the emulated screen.
-    printmemo->setAccessibleName(Str(26));
+    printmemo->setAccessibleName(Str(kStrScreen));
 }
 
 void TForm1::ShowScreen() {
@@ -238,7 +237,7 @@ void TForm1::FormCreate() {
     BrailleTable().brailletablefile = QStringLiteral("czech.vbt");
     LoadBrailleTable();
     Braille().brlprefix.clear();
-    KeyEcho().keyechofile = Str(24) + QStringLiteral(".eky");
+    KeyEcho().keyechofile = Str(kStrKeyEchoFile) + QStringLiteral(".eky");
     LoadKeyEcho();
 }
 
@@ -419,13 +418,13 @@ void TForm1::VoicesubmenuClick() {
     if (TForm4* dialog = VoiceDialog()) RunVoiceMenu(*dialog, windowTitle());
 }
 void TForm1::soundssubmenuClick() {
-    if (TForm5* dialog = Windows().form5) RunSoundsMenu(*dialog, Voicesubmenu);
+    if (TForm5* dialog = soundsDialog) RunSoundsMenu(*dialog, Voicesubmenu);
 }
 void TForm1::environmentsubmenuClick() {
-    if (TForm3* dialog = Windows().form3) RunEnvironmentMenu(*dialog);
+    if (TForm3* dialog = environmentDialog) RunEnvironmentMenu(*dialog);
 }
 void TForm1::aboutsubmenuClick() {
-    if (TAboutbox* box = Windows().aboutbox) RunAboutMenu(*box);
+    if (TAboutbox* box = aboutBox) RunAboutMenu(*box);
 }
 
 void TForm1::TimerTimer() {

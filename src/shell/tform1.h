@@ -12,6 +12,9 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class SoundDevice;
+class TAboutbox;
+class TForm3;
+class TForm5;
 class WaveList;
 
 class TForm1 : public QMainWindow, public RunHost {
@@ -73,6 +76,11 @@ public:
     // sound cues.
     SoundDevice* sounddevice = nullptr;
     std::unique_ptr<WaveList> wavelist;
+    // The dialogs the Settings and Help menus open; set by CreateAppWindows
+    // (children of this window), null when they were not created.
+    TForm3* environmentDialog = nullptr;
+    TForm5* soundsDialog = nullptr;
+    TAboutbox* aboutBox = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

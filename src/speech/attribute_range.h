@@ -3,7 +3,7 @@
 // only the current value; the extremes are found by setting 0 (the lowest)
 // and the type's all-ones value (the highest), reading each back, and
 // restoring the current value.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <optional>
 

@@ -4,13 +4,13 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
-#include "speech/desktop_voice.h"
-#include "speech/mixer_audio_destination.h"
+#include "speech/audio/speech_transcript.h"
+#include "speech/engines/desktop_voice.h"
+#include "speech/engines/mixer_audio_destination.h"
+#include "speech/engines/stream_voice.h"
 #include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/speech_transcript.h"
-#include "speech/stream_voice.h"
 
 namespace {
 std::function<std::shared_ptr<ISpeechVoice>()> g_maker;

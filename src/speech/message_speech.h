@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes said aloud: a blind user cannot read a box, so its text is
 // spoken as it opens, without waiting, and written to the speech transcript.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <QString>
 #include <functional>

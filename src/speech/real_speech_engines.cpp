@@ -1,6 +1,6 @@
-#include "speech/desktop_voice.h"
-#include "speech/espeak_enumerator.h"
-#include "speech/mixer_audio_destination.h"
+#include "speech/engines/desktop_voice.h"
+#include "speech/engines/espeak_enumerator.h"
+#include "speech/engines/mixer_audio_destination.h"
 #include "speech/speech_engines.h"
 
 #include <QLocale>

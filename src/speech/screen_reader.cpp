@@ -1,9 +1,8 @@
 #include "speech/screen_reader.h"
 
 #include "foundation/settings.h"
+#include "speech/audio/speech_transcript.h"
 #include "speech/speech_engines.h"
-#include "speech/speech_output.h"
-#include "speech/speech_transcript.h"
 
 namespace {
 bool g_running = false;
@@ -38,8 +37,4 @@ bool DesktopVoiceSpeaks() {
     if (Settings().sapi5) return true;
     return HandedOverToScreenReader() && Settings().voiceallowed &&
            SpeechEngines().voice5 != nullptr;
-}
-
-void SpeakControlAndWait(const QString& text) {
-    if (!HandedOverToScreenReader()) SpeakAndWait(text);
 }

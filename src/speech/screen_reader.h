@@ -22,7 +22,3 @@ bool HandedOverToScreenReader();
 // The program's own speech goes through the desktop voice: chosen in
 // Settings, or handed over while the desktop voice exists and speech is allowed.
 bool DesktopVoiceSpeaks();
-
-// SpeakAndWait for what a screen reader says itself (focus, a control's
-// caption and value, a dialog's title): nothing while handed over.
-void SpeakControlAndWait(const QString& text);

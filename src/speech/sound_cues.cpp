@@ -2,9 +2,10 @@
 
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
+#include "speech/audio/wave_list.h"
 #include "speech/speech_output.h"
-#include "speech/wave_list.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <cmath>
 
 namespace {
-
 SoundCueState g_cues;
 
 const QString kBankFile = QStringLiteral("sounds.dat");
@@ -79,7 +79,7 @@ SoundCueState& SoundCues() {
 
 void LoadSoundBank() {
     if (!QFileInfo(kBankFile).isFile()) {
-        ShowMessage(Str(42) + QStringLiteral(" ") + kBankFile);
+        ShowMessage(Str(kStrFileNotFound) + QStringLiteral(" ") + kBankFile);
         EndProcessNow();
     }
     if (g_cues.waves) g_cues.waves->LoadFromFile(kBankFile);

@@ -1,12 +1,15 @@
 #include "speech/speech_engines.h"
 
-#include "speech/speech_output.h"
-
 namespace {
+SpeechState g_speech;
 SpeechEngineState g_engines;
 SpeechEngineFactory g_factory;
 bool g_factoryInstalled = false;
 } // namespace
+
+SpeechState& Speech() {
+    return g_speech;
+}
 
 SpeechEngineState& SpeechEngines() {
     return g_engines;

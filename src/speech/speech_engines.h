@@ -1,16 +1,28 @@
 #pragma once
-// The speech engine objects the program holds, in one place: the chosen-voice
+// The speech flags and the speech engine objects the program holds, in one place: the chosen-voice
 // enumerator, its audio destination, the engine selected from it with its
 // attributes, the selected mode record, the notification sink with its
 // registration key, and the desktop voice. The speech operations, the voice
 // selection and the voice dialog read and replace them here.
 //
 // All of it lives on the GUI thread.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The speech flags.
+struct SpeechState {
+    // Keys may be echoed and speech may be stopped.
+    bool SpeechReady = false;
+    // The chosen-voice engine's audio is playing (set by AudioStart, cleared by AudioStop).
+    bool TtsAudioActive = false;
+    // A desktop-voice stream is in progress.
+    bool Sapi5Busy = false;
+};
+
+SpeechState& Speech();
 
 struct SpeechEngineState {
     // Created by InitSpeechEngine; null when that failed (no chosen voices).

@@ -2,16 +2,15 @@
 
 #include "foundation/cp1250.h"
 #include "foundation/settings.h"
+#include "speech/engines/tts_result.h"
 #include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_shutdown.h"
 #include "speech/tts_notify_sink.h"
-#include "speech/tts_result.h"
 
 #include <QCoreApplication>
 
 namespace {
-SpeechState g_speech;
 int g_activeWaits = 0;
 
 template <typename T>
@@ -30,10 +29,6 @@ void ChosenVoiceTextData(const QString& text) {
     CheckResult(engine->TextData(ToCp1250(text)));
 }
 } // namespace
-
-SpeechState& Speech() {
-    return g_speech;
-}
 
 int ActiveWaits() {
     return g_activeWaits;
@@ -70,6 +65,10 @@ void InitSpeechEngine() {
 
 bool VoiceEnumeratorExists() {
     return SpeechEngines().enumerator != nullptr;
+}
+
+void SpeakControlAndWait(const QString& text) {
+    if (!HandedOverToScreenReader()) SpeakAndWait(text);
 }
 
 void SpeakAndWait(const QString& text) {

@@ -1,25 +1,16 @@
 #pragma once
-// The speech operations everyone uses, and the speech flags.
+// The speech operations everyone uses. The speech flags (Speech()) and the
+// engine objects are in speech/speech_engines.h.
 //
 // Two back-ends, chosen by Settings().sapi5 at each call: the chosen-voice
 // engine (a voice, pitch, speed and volume picked in the voice dialog) and
-// the desktop voice. The engine objects are in speech/speech_engines.h.
-#include "speech/tts_interfaces.h"
+// the desktop voice.
+#include "speech/engines/tts_interfaces.h"
+#include "speech/speech_engines.h"
 
 #include <QString>
 
 #include <functional>
-
-struct SpeechState {
-    // Keys may be echoed and speech may be stopped.
-    bool SpeechReady = false;
-    // The chosen-voice engine's audio is playing (set by AudioStart, cleared by AudioStop).
-    bool TtsAudioActive = false;
-    // A desktop-voice stream is in progress.
-    bool Sapi5Busy = false;
-};
-
-SpeechState& Speech();
 
 // Releases every chosen-voice object and the selected mode record, then creates
 // the audio destination and the voice enumerator; never reports a failure (a
@@ -33,6 +24,9 @@ bool VoiceEnumeratorExists();
 // nothing is spoken). Event handlers run during the wait; the wait ends when
 // a stop clears the flag it waits on.
 void SpeakAndWait(const QString& text);
+// SpeakAndWait for what a screen reader says itself (focus, a control's
+// caption and value, a dialog's title): nothing while handed over to one.
+void SpeakControlAndWait(const QString& text);
 // Queues the text and returns at once.
 void SpeakNoWait(const QString& text);
 // Silences the voice at once and drops whatever is queued.

@@ -1,10 +1,10 @@
 #include "speech/speech_shutdown.h"
 
 #include "foundation/ui_services.h"
-#include "speech/audio_output.h"
-#include "speech/espeak_worker.h"
+#include "speech/audio/audio_output.h"
+#include "speech/audio/speech_transcript.h"
+#include "speech/engines/espeak_worker.h"
 #include "speech/speech_engines.h"
-#include "speech/speech_transcript.h"
 
 void RegisterSpeechShutdownOnce() {
     static bool registered = false;

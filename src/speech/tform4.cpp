@@ -3,14 +3,14 @@
 #include "foundation/guard.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
+#include "speech/engines/spoken_accelerators.h"
+#include "speech/engines/tts_result.h"
 #include "speech/focus_enter.h"
 #include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/spoken_accelerators.h"
 #include "speech/track_bar.h"
-#include "speech/tts_result.h"
-#include "speech/voice_selection.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -116,13 +116,13 @@ void TForm4::FormCreate() {
     // same: the chosen-voice engines do not need the desktop voice.
     Guarded([] { SetUpVoiceDialogSpeech(); });
 
-    setWindowTitle(Str(11));
-    voicestatic->setText(Str(12));
-    pitchstatic->setText(Str(13));
-    speedstatic->setText(Str(14));
-    volumestatic->setText(Str(15));
-    vyberhlasbitbtn->setText(Str(16));
-    closebitbtn->setText(Str(17));
+    setWindowTitle(Str(kStrVoiceCaption));
+    voicestatic->setText(Str(kStrVoiceList));
+    pitchstatic->setText(Str(kStrPitch));
+    speedstatic->setText(Str(kStrSpeed));
+    volumestatic->setText(Str(kStrVolume));
+    vyberhlasbitbtn->setText(Str(kStrSelectVoice));
+    closebitbtn->setText(Str(kStrClose));
     for (QLabel* label : {voicestatic, pitchstatic, speedstatic, volumestatic})
         label->adjustSize();
     // A screen reader names the list by its label; Qt's list view does not
@@ -163,7 +163,7 @@ void TForm4::FormActivate() {
     // Escape or Enter during the announcement closes the dialog inside its
     // wait: the rest is not said, and the dialog stays unannounced.
     const int closes = m_closes;
-    SpeakControlAndWait(Str(11));
+    SpeakControlAndWait(Str(kStrVoiceCaption));
     if (m_closes != closes) return;
     SpeakControlAndWait(voicestatic->text() + kBlank + SelectedVoice());
     if (m_closes != closes) return;
@@ -183,6 +183,68 @@ void TForm4::SelectVoiceRow(int row) {
 QString TForm4::SelectedVoice() const {
     const QListWidgetItem* item = voicelist->currentItem();
     return item ? item->text() : QString();
+}
+
+void TForm4::ClearVoices() {
+    const QSignalBlocker quiet(voicelist);
+    voicelist->clear();
+}
+
+void TForm4::AddVoice(const QString& name) {
+    voicelist->addItem(name);
+}
+
+int TForm4::VoiceCount() const {
+    return voicelist->count();
+}
+
+QString TForm4::VoiceAt(int row) const {
+    return voicelist->item(row)->text();
+}
+
+int TForm4::VoiceRow() const {
+    return voicelist->currentRow();
+}
+
+void TForm4::TakeSelectedVoice() {
+    voicelistClick(nullptr);
+}
+
+TTrackBar* TForm4::TrackBar(Bar bar) const {
+    switch (bar) {
+    case Bar::Speed:
+        return speedtb;
+    case Bar::Pitch:
+        return pitchtb;
+    case Bar::Volume:
+        break;
+    }
+    return volumetb;
+}
+
+void TForm4::SetBarRange(Bar bar, int lowest, int highest, int position) {
+    TTrackBar* track = TrackBar(bar);
+    track->SetMax(highest);
+    track->SetMin(lowest);
+    track->SetPosition(position);
+}
+
+void TForm4::SetBarFrequency(Bar bar, int frequency) {
+    TrackBar(bar)->SetFrequency(frequency);
+}
+
+int TForm4::BarPosition(Bar bar) const {
+    return TrackBar(bar)->Position();
+}
+
+void TForm4::SetBarPosition(Bar bar, int position) {
+    TrackBar(bar)->SetPosition(position);
+}
+
+void TForm4::EnableBars() {
+    for (QWidget* w : std::initializer_list<QWidget*>{speedtb, speedstatic, pitchtb, pitchstatic,
+                                                      volumetb, volumestatic})
+        w->setEnabled(true);
 }
 
 void TForm4::ResetAudioWhenActive() {
@@ -265,4 +327,5 @@ TForm4* VoiceDialog() {
 
 void SetVoiceDialog(TForm4* dialog) {
     g_voicedialog = dialog;
+    SetVoiceSelectionView(dialog);
 }

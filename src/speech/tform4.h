@@ -3,6 +3,8 @@
 // set entirely by ear. Every control speaks its label and value when it gets
 // the focus; every change reaches the engine at once and its new value is
 // spoken. It also carries the desktop voice (its creation sets that voice up).
+#include "speech/voice_selection.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,7 +12,7 @@ class QListWidget;
 class QPushButton;
 class TTrackBar;
 
-class TForm4 : public QDialog {
+class TForm4 : public QDialog, public VoiceSelectionView {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -31,10 +33,23 @@ public:
     void pitchtbChange();
     void volumetbChange();
 
+    // The voice selection's view: the voice list and the track bars.
+    void ClearVoices() override;
+    void AddVoice(const QString& name) override;
+    int VoiceCount() const override;
+    QString VoiceAt(int row) const override;
+    int VoiceRow() const override;
     // Selects a voice list row without running voicelistClick (-1: none).
-    void SelectVoiceRow(int row);
+    void SelectVoiceRow(int row) override;
     // The text of the selected voice list row; empty when none is selected.
-    QString SelectedVoice() const;
+    QString SelectedVoice() const override;
+    // Runs voicelistClick.
+    void TakeSelectedVoice() override;
+    void SetBarRange(Bar bar, int lowest, int highest, int position) override;
+    void SetBarFrequency(Bar bar, int frequency) override;
+    int BarPosition(Bar bar) const override;
+    void SetBarPosition(Bar bar, int position) override;
+    void EnableBars() override;
 
     QListWidget* voicelist = nullptr;
     QLabel* voicestatic = nullptr;
@@ -66,13 +81,14 @@ private:
     void WireHandlers();
     // Stops the chosen-voice engine's speech when the dialog is the active window.
     void ResetAudioWhenActive();
+    TTrackBar* TrackBar(Bar bar) const;
     void SpeakLabelAndValue(const QLabel* label, const TTrackBar* bar);
     // A track bar's change: the control tag to the engine, the value spoken.
     void ApplyChange(const char* tagName, int tagValue, int spokenValue);
 };
 
-// The program's voice dialog, which the voice selection and the Voice menu
-// work on; installed by the top of the program when it creates its windows,
-// null before that and in most tests.
+// The program's voice dialog, which the Voice menu works on and which
+// SetVoiceDialog also installs as the voice selection's view; installed by the top of the program
+// when it creates its windows, null before that and in most tests.
 TForm4* VoiceDialog();
 void SetVoiceDialog(TForm4* dialog);

@@ -1,6 +1,6 @@
 #include "speech/tts_notify_sink.h"
 
-#include "speech/speech_output.h"
+#include "speech/speech_engines.h"
 
 HRESULT TTTSNotifySink::AttribChanged(DWORD) {
     return S_OK;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's notification sink: the chosen-voice engine reports through it
 // that its audio starts and stops, which sets and clears TtsAudioActive.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 class TTTSNotifySink : public ITTSNotifySinkA {
 public:

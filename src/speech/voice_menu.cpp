@@ -2,6 +2,7 @@
 
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "speech/screen_reader.h"
 #include "speech/speech_output.h"
@@ -10,25 +11,13 @@
 
 #include <QListWidget>
 
-namespace {
-constexpr int kVoiceOffText = 18;
-constexpr int kVoiceSelectedText = 19;
-} // namespace
-
 QString NoVoicesAvailableText() {
-    switch (CurrentLanguage()) {
-    case 1000:
-        return QStringLiteral("Žádné hlasy nejsou k dispozici.");
-    case 3000:
-        return QStringLiteral("Žiadne hlasy nie sú k dispozícii.");
-    default:
-        return QStringLiteral("No voices are available.");
-    }
+    return Str(kStrNoVoicesAvailable);
 }
 
 void RunVoiceMenu(TForm4& dialog, const QString& mainCaption) {
     if (!Settings().voiceallowed) {
-        ShowMessage(Str(kVoiceOffText));
+        ShowMessage(Str(kStrVoiceOff));
         return;
     }
     // Nothing to choose from: say so rather than open an empty dialog.
@@ -46,7 +35,7 @@ void RunVoiceMenu(TForm4& dialog, const QString& mainCaption) {
     if (dialog.exec() == QDialog::Accepted) {
         SaveVoiceSettings(dialog);
         LoadVoiceSettings(dialog);
-        SpeakAndWait(Str(kVoiceSelectedText));
+        SpeakAndWait(Str(kStrVoiceSelected));
     } else {
         SpeakControlAndWait(mainCaption); // the main window's title
     }

@@ -1,9 +1,8 @@
 #include "windows/basic_mode.h"
 
-#include "basic/basic_errors.h"
-#include "basic/basic_strings.h"
 #include "basic/interpreter.h"
 #include "basic/mode_command.h"
+#include "basic/program/basic_errors.h"
 #include "foundation/atomic_file.h"
 #include "foundation/cp1250.h"
 #include "foundation/errors.h"
@@ -11,6 +10,7 @@
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
 #include "foundation/signal_exit_keepers.h"
+#include "foundation/string_ids.h"
 #include "runtime/input_statement.h"
 #include "runtime/print_statement.h"
 #include "runtime/run_cycle.h"
@@ -110,13 +110,13 @@ void StoreLine(const ModeCommand& command) {
         PlayClick(kStoredLineClick);
         return;
     case LineChange::Replaced:
-        Say(Str(basic_text::kLineReplaced).arg(number));
+        Say(Str(kStrBasicLineReplaced).arg(number));
         return;
     case LineChange::Deleted:
-        Say(Str(basic_text::kLineDeleted).arg(number));
+        Say(Str(kStrBasicLineDeleted).arg(number));
         return;
     case LineChange::NothingToDelete:
-        Say(Str(basic_text::kNoSuchLine).arg(number));
+        Say(Str(kStrBasicNoSuchLine).arg(number));
         return;
     }
 }
@@ -135,7 +135,7 @@ void List(const LineRange& range) {
 std::optional<QString> FileOf(const ModeCommand& command) {
     const std::optional<std::string> name = ProgramFileName(command.text);
     if (!name) {
-        Say(Str(basic_text::kBadFileName));
+        Say(Str(kStrBasicBadFileName));
         return std::nullopt;
     }
     return FromDevice(*name);
@@ -152,7 +152,7 @@ void Save(const ModeCommand& command) {
         return;
     }
     MarkSaved();
-    Say(Str(basic_text::kSaved));
+    Say(Str(kStrBasicSaved));
 }
 
 void Load(const ModeCommand& command) {
@@ -173,14 +173,14 @@ void Load(const ModeCommand& command) {
     interpreter.New();
     interpreter.Program().FromText(ToDevice(QString::fromUtf8(bytes)));
     MarkSaved();
-    Say(Str(basic_text::kLoaded));
+    Say(Str(kStrBasicLoaded));
 }
 
 void Files() {
     QStringList names =
         QDir::current().entryList({QStringLiteral("*.bas")}, QDir::Files, QDir::Name);
     if (names.isEmpty()) {
-        Say(Str(basic_text::kNoPrograms));
+        Say(Str(kStrBasicNoPrograms));
         return;
     }
     const BreakKeyWatch watch;
@@ -198,7 +198,7 @@ bool Edit(const ModeCommand& command) {
     const int number = command.number >= 0 ? command.number : interpreter.LastErrorLine();
     const std::string* text = number >= 0 ? interpreter.Program().Line(number) : nullptr;
     if (!text) {
-        Say(number >= 0 ? Str(basic_text::kNoSuchLine).arg(number)
+        Say(number >= 0 ? Str(kStrBasicNoSuchLine).arg(number)
                         : FromDevice(BasicErrorName(BasicErrorCode::UndefinedLine)));
         return true;
     }
@@ -230,7 +230,7 @@ void OfferRecoveredProgram() {
     if (session.recoveryOffered) return;
     session.recoveryOffered = true;
     if (!QFile::exists(kRecoveryName + QStringLiteral(".bas"))) return;
-    Say(Str(basic_text::kRecoveryOffer).arg(QStringLiteral("LOAD \"%1\"").arg(kRecoveryName)));
+    Say(Str(kStrBasicRecoveryOffer).arg(QStringLiteral("LOAD \"%1\"").arg(kRecoveryName)));
 }
 
 void ResetBasicSession() {
@@ -279,7 +279,7 @@ bool PerformModeLine(const QString& line) {
         Files();
         break;
     case ModeCommand::Delete:
-        Say(Str(basic_text::kLinesDeleted).arg(interpreter.Program().Delete(command.range)));
+        Say(Str(kStrBasicLinesDeleted).arg(interpreter.Program().Delete(command.range)));
         break;
     case ModeCommand::Renum:
         if (!interpreter.Program().Renumber(command.number, command.step))
@@ -317,7 +317,7 @@ void RunBasicMode(RunHost& host) {
         MarkProgramStarted();
         ResetRuntime();
         OfferRecoveredProgram();
-        Say(Str(basic_text::kReady));
+        Say(Str(kStrReady));
         for (;;) {
             const PendingEdit edit = TakePendingEdit();
             // Numbered lines are stored while the dialog stays open.
@@ -332,7 +332,7 @@ void RunBasicMode(RunHost& host) {
             // An error in one command is shown and the mode goes on.
             bool ready = true;
             Guarded([&] { ready = PerformModeLine(*line); });
-            if (ready) Say(Str(basic_text::kReady));
+            if (ready) Say(Str(kStrReady));
         }
     });
 }

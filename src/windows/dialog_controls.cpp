@@ -1,6 +1,6 @@
 #include "windows/dialog_controls.h"
 
-#include "speech/spoken_accelerators.h"
+#include "speech/engines/spoken_accelerators.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,8 @@
 #include "windows/review_text.h"
 
-ReviewText::ReviewText(QStringList rows) : m_rows(std::move(rows)) {}
+#include "input/words.h"
 
-bool IsWordDelimiter(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char(' ') || c == QLatin1Char(',');
-}
+ReviewText::ReviewText(QStringList rows) : m_rows(std::move(rows)) {}
 
 QString ReviewText::LineText(int line) const {
     if (line < 0 || line >= LineCount()) return QString();
@@ -29,18 +27,8 @@ QString ReviewText::CharacterRightOf(const ReviewCaret& caret) const {
 
 QString ReviewText::WordAt(const ReviewCaret& caret) const {
     // A row holds no line break, so the word ends at the row's end at the latest.
-    const QString row = LineText(caret.line);
-    qsizetype end = caret.column;
-    while (end < row.size() && !IsWordDelimiter(row[end]))
-        ++end;
-    return row.mid(caret.column, end - caret.column);
+    return WordFrom(LineText(caret.line), caret.column);
 }
-
-namespace {
-bool IsBlank(QChar c) {
-    return c == QLatin1Char(' ');
-}
-} // namespace
 
 ReviewCaret ReviewText::NextWordStart(const ReviewCaret& caret) const {
     if (caret.line >= LineCount()) return caret;
@@ -49,13 +37,10 @@ ReviewCaret ReviewText::NextWordStart(const ReviewCaret& caret) const {
     if (c.column >= row.size()) {
         // On the line break: over it, then over the next line's leading blanks.
         c = {c.line + 1, 0};
+        c.column = SkipWordBlanks(LineText(c.line), 0);
     } else {
-        while (c.column < row.size() && !IsBlank(row[c.column]))
-            ++c.column;
+        c.column = ::NextWordStart(row, c.column);
     }
-    const QString next = LineText(c.line);
-    while (c.column < next.size() && IsBlank(next[c.column]))
-        ++c.column;
     return c;
 }
 
@@ -66,15 +51,13 @@ ReviewCaret ReviewText::PreviousWordStart(const ReviewCaret& caret) const {
     for (;;) {
         const QString row = LineText(c.line);
         if (c.column > row.size()) c.column = static_cast<int>(row.size());
-        while (c.column > 0 && IsBlank(row[c.column - 1]))
+        while (c.column > 0 && IsWordBlank(row[c.column - 1]))
             --c.column;
         if (c.column > 0 || c.line == 0) break;
         c = {c.line - 1, static_cast<int>(LineText(c.line - 1).size())};
-        if (c.column > 0 && !IsBlank(LineText(c.line)[c.column - 1])) break;
+        if (c.column > 0 && !IsWordBlank(LineText(c.line)[c.column - 1])) break;
     }
     // ... then to its start.
-    const QString row = LineText(c.line);
-    while (c.column > 0 && !IsBlank(row[c.column - 1]))
-        --c.column;
+    c.column = ::PreviousWordStart(LineText(c.line), c.column);
     return c;
 }

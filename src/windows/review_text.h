@@ -35,15 +35,12 @@ public:
     // a comma, or the end of the text.
     QString WordAt(const ReviewCaret& caret) const;
 
-    // Word jumps over blank-separated words: to the start of the next word
-    // (a line break counts as a blank) and back to the start of this or the
-    // previous one.
+    // Word jumps over blank-separated words (input/words.h): to the start of
+    // the next word (a line break counts as a blank) and back to the start of
+    // this or the previous one.
     ReviewCaret NextWordStart(const ReviewCaret& caret) const;
     ReviewCaret PreviousWordStart(const ReviewCaret& caret) const;
 
 private:
     QStringList m_rows;
 };
-
-// The characters that end a word read aloud: carriage return, blank, comma.
-bool IsWordDelimiter(QChar c);

@@ -1,6 +1,7 @@
 #include "windows/taboutbox.h"
 
 #include "foundation/resource_localizer.h"
+#include "foundation/string_ids.h"
 #include "windows/dialog_controls.h"
 #include "windows/program_icon.h"
 
@@ -10,11 +11,6 @@
 #include <QScreen>
 
 namespace {
-constexpr int kCaption = 36;
-constexpr int kProductName = 1;
-constexpr int kVersionLabel = 37;
-constexpr int kOk = 7;
-
 QLabel* PanelLabel(QFrame* panel, const char* name, int x, int y) {
     QLabel* label = MakeLabel(panel, name, {x, y, 185, 17});
     return label;
@@ -55,11 +51,10 @@ TAboutbox::TAboutbox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutbox::FormCreate() {
-    setWindowTitle(Str(kCaption));
-    ProductName->setText(Str(kProductName));
-    Version->setText(Str(kVersionLabel) + QStringLiteral(" ") +
-                     QString::fromLatin1(kProgramVersion));
-    OKButton->setText(Str(kOk));
+    setWindowTitle(Str(kStrAboutCaption));
+    ProductName->setText(Str(kStrProgramTitle));
+    Version->setText(Str(kStrVersion) + QStringLiteral(" ") + QString::fromLatin1(kProgramVersion));
+    OKButton->setText(Str(kStrOk));
     // The picture is named after the program it stands for.
     ProgramIcon->setAccessibleName(ProductName->text());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "windows/dialog_controls.h"
 
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kCaption = 10;
-constexpr int kGroupCaption = 9;
-constexpr int kOk = 7;
-constexpr int kCancel = 8;
-constexpr int kAppliesAfterRestart = 6;
 constexpr int kEntryHeight = 28;
 } // namespace
 
@@ -65,10 +61,10 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::SetCaptions() {
-    setWindowTitle(Str(kCaption));
-    languagergroup->setTitle(Str(kGroupCaption));
-    okbitbtn->setText(Str(kOk));
-    cancelbitbtn->setText(Str(kCancel));
+    setWindowTitle(Str(kStrEnvironmentCaption));
+    languagergroup->setTitle(Str(kStrLanguageGroup));
+    okbitbtn->setText(Str(kStrOk));
+    cancelbitbtn->setText(Str(kStrCancel));
 }
 
 void TForm3::languagergroupClick() {
@@ -108,5 +104,5 @@ void RunEnvironmentMenu(TForm3& dialog) {
     if (dialog.exec() != QDialog::Accepted) return;
 
     WriteLanguage();
-    if (dialog.ItemIndex() != noted) ShowMessage(Str(kAppliesAfterRestart));
+    if (dialog.ItemIndex() != noted) ShowMessage(Str(kStrAppliesAfterRestart));
 }

@@ -26,7 +26,7 @@ public:
     // anything higher, no selection for anything below 0.
     int ItemIndex() const;
     void SetItemIndex(int index);
-    // The language base an entry carries.
+    // For tests: the language base an entry carries.
     int LanguageOf(int index) const { return m_bases.value(index); }
 
     QGroupBox* languagergroup = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
+#include "foundation/string_ids.h"
 #include "foundation/ui_services.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_output.h"
@@ -18,13 +19,6 @@
 #include <exception>
 
 namespace {
-constexpr int kCaption = 21;
-constexpr int kVoiceCaption = 22;
-constexpr int kVolumeCaption = 28;
-constexpr int kSoundsCaption = 39;
-constexpr int kNoVoicesText = 40;
-constexpr int kOk = 7;
-constexpr int kCancel = 8;
 constexpr int kQuietest = -10000;
 } // namespace
 
@@ -70,12 +64,12 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm5::FormCreate() {
-    setWindowTitle(Str(kCaption));
-    voicecheckbox->setText(Str(kVoiceCaption));
-    veltrasoundschk->setText(Str(kSoundsCaption));
-    sndvolstatic->setText(Str(kVolumeCaption));
-    okbitbtn->setText(Str(kOk));
-    cancelbitbtn->setText(Str(kCancel));
+    setWindowTitle(Str(kStrSoundsCaption));
+    voicecheckbox->setText(Str(kStrAllowVoice));
+    veltrasoundschk->setText(Str(kStrVeltraSounds));
+    sndvolstatic->setText(Str(kStrSoundVolume));
+    okbitbtn->setText(Str(kStrOk));
+    cancelbitbtn->setText(Str(kStrCancel));
     NameByLabel(sndvoltrackbar, sndvolstatic);
 }
 
@@ -99,7 +93,7 @@ namespace {
 void AllowSpeech(TForm5& dialog, std::exception_ptr& writeError) {
     if (!VoiceEnumeratorExists()) {
         dialog.voicecheckbox->setChecked(false);
-        ShowMessage(Str(kNoVoicesText));
+        ShowMessage(Str(kStrCannotAllowVoice));
         return;
     }
     FillVoiceList();

@@ -3,6 +3,7 @@
 #include "foundation/guard.h"
 #include "foundation/ram_image.h"
 #include "foundation/resource_localizer.h"
+#include "foundation/string_ids.h"
 #include "input/key_codes.h"
 #include "input/opening_window_keys.h"
 #include "input/speak_key.h"
@@ -18,12 +19,6 @@
 #include <QTextBlock>
 
 namespace {
-constexpr int kCaptionText = 26;     // "Obrazovka"
-constexpr int kCloseText = 17;       // "Za&vřít"
-constexpr int kEmptyLineText = 29;   // "prázdný řádek"
-constexpr int kEndOfScreenText = 30; // "konec obrazovky"
-constexpr int kLineText = 31;        // "řádek"
-constexpr int kColumnText = 32;      // "sloupec"
 constexpr int kEdgeClick = 16;
 constexpr int kF2 = vk::F1 + 1;
 
@@ -71,10 +66,10 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm6::FormCreate() {
-    setWindowTitle(Str(kCaptionText));
+    setWindowTitle(Str(kStrScreen));
     // The review's text is the screen, named as the main window's screen is.
-    virtualscrmemo->setAccessibleName(Str(kCaptionText));
-    closebitbtn->setText(Str(kCloseText));
+    virtualscrmemo->setAccessibleName(Str(kStrScreen));
+    closebitbtn->setText(Str(kStrClose));
 }
 
 void TForm6::SetReviewText(const QStringList& rows) {
@@ -106,8 +101,8 @@ bool TForm6::virtualscrmemoKeyDown(int key, Qt::KeyboardModifiers shift) {
         StopSpeech();
         if (key == kF2) {
             const ReviewCaret caret = Caret();
-            SpeakAndWait(Str(kLineText) + QLatin1Char(' ') + QString::number(caret.line + 1) +
-                         QStringLiteral(", ") + Str(kColumnText) + QLatin1Char(' ') +
+            SpeakAndWait(Str(kStrLine) + QLatin1Char(' ') + QString::number(caret.line + 1) +
+                         QStringLiteral(", ") + Str(kStrColumn) + QLatin1Char(' ') +
                          QString::number(caret.column + 1));
         }
     }
@@ -141,7 +136,7 @@ void TForm6::virtualscrmemoKeyUp(int key, Qt::KeyboardModifiers shift) {
     if (key == vk::Up || key == vk::Down) {
         EdgeTest(m_text.AtLineEdge(caret));
         const QString line = m_text.LineText(caret.line);
-        SpeakAndWait(line.isEmpty() ? Str(kEmptyLineText) : line);
+        SpeakAndWait(line.isEmpty() ? Str(kStrEmptyLine) : line);
         return;
     }
     if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End) {
@@ -192,7 +187,7 @@ void OpenVirtualScreen(TForm6& form) {
     form.virtualscrmemo->setFocus();
     PlayReviewCue();
     // The title; a screen reader says it itself.
-    if (!HandedOverToScreenReader()) SpeakNoWait(Str(kCaptionText));
+    if (!HandedOverToScreenReader()) SpeakNoWait(Str(kStrScreen));
     // Escape, the Close button and the close box are the only ways out, and
     // all of them cancel.
     const int result = form.exec();
@@ -201,6 +196,6 @@ void OpenVirtualScreen(TForm6& form) {
     g_reviewOpen = false;
     if (result != QDialog::Accepted) {
         PlayReviewCue();
-        SpeakAndWait(Str(kEndOfScreenText));
+        SpeakAndWait(Str(kStrEndOfScreen));
     }
 }

@@ -18,7 +18,6 @@ public:
 
     // Puts a copy of the rows into the text box, caret at the start.
     void SetReviewText(const QStringList& rows);
-    const ReviewText& Text() const { return m_text; }
     ReviewCaret Caret() const;
     void SetCaret(const ReviewCaret& caret);
 

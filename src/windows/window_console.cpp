@@ -1,8 +1,8 @@
 #include "windows/window_console.h"
 
-#include "basic/basic_strings.h"
 #include "foundation/cp1250.h"
 #include "foundation/resource_localizer.h"
+#include "foundation/string_ids.h"
 #include "runtime/input_statement.h"
 #include "runtime/print_statement.h"
 #include "runtime/runtime_state.h"
@@ -57,7 +57,7 @@ std::optional<std::string> WindowConsole::ReadLine(const std::string& prompt) {
     // The prompt is shown and spoken before the dialog opens; a request for
     // the further values of a line says the device's own "Enter data".
     if (prompt == "?")
-        ::PrintText(Str(basic_text::kEnterData), kPrintEndLine);
+        ::PrintText(Str(kStrEnterData), kPrintEndLine);
     else if (!prompt.empty())
         ::PrintText(FromDevice(prompt), kPrintEndLine);
     if (g_break) return std::nullopt;

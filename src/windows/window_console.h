@@ -2,7 +2,7 @@
 // BASIC programs on the device's window: PRINT through the device's PRINT
 // (screen, zones, wrapping, scrolling, speech at the program's pace), INPUT
 // in the input dialog with its whole keyboard, Ctrl+C as a break.
-#include "basic/basic_console.h"
+#include "basic/program/basic_console.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 // Numbers as programs print and read them: 9 significant digits, E notation
 // below 0.01 and from 1E9, "." as the decimal point.
-#include "basic/basic_number.h"
+#include "basic/program/basic_number.h"
 #include "testsupport/case_name.h"
 
 #include <gtest/gtest.h>

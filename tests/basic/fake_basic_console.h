@@ -2,8 +2,8 @@
 // A BasicConsole for tests: keeps what a terminal would show (a move to the
 // next print zone written as "\t"), every print with its mode and column,
 // answers INPUT from a list and can ask for a break at its Nth look.
-#include "basic/basic_console.h"
 #include "basic/interpreter.h"
+#include "basic/program/basic_console.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Every error a program can meet: it stops the program with its code and the
 // line where it happened, whatever the program tried (deep GOSUB, huge DIM,
 // POKE anywhere, endless string growth), and never crashes or hangs.
-#include "basic/basic_errors.h"
+#include "basic/program/basic_errors.h"
 #include "fake_basic_console.h"
 #include "foundation/resource_localizer.h"
 #include "testsupport/case_name.h"

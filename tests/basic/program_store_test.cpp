@@ -1,7 +1,7 @@
 // The program in memory: typed lines split from their numbers, stored,
 // replaced, deleted, listed, renumbered with their references, and saved
 // and loaded as text.
-#include "basic/program_store.h"
+#include "basic/program/program_store.h"
 #include "testsupport/case_name.h"
 
 #include <gtest/gtest.h>

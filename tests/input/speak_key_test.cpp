@@ -4,10 +4,10 @@
 #include "input/speak_key.h"
 
 #include "foundation/settings.h"
+#include "speech/engines/tts_result.h"
 #include "speech/sound_cues.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/tts_result.h"
 #include "testsupport/qstring_printer.h"
 #include "testsupport/recording_wave_list.h"
 #include "testsupport/scripted_speech.h"

@@ -2,11 +2,11 @@
 // without waiting, and to the speech transcript even when no voice exists.
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "speech/audio/speech_transcript.h"
+#include "speech/engines/tts_result.h"
 #include "speech/message_speech.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/speech_transcript.h"
-#include "speech/tts_result.h"
 #include "testsupport/qstring_printer.h"
 #include "testsupport/scripted_speech.h"
 #include "testsupport/test_environment.h"

@@ -2,10 +2,10 @@
 // values and titles to it (the user's choice and whether one runs), which
 // voice says the rest, and the transcript's note of a change.
 #include "foundation/settings.h"
+#include "speech/audio/speech_transcript.h"
 #include "speech/screen_reader.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/speech_transcript.h"
 #include "testsupport/case_name.h"
 #include "testsupport/scripted_speech.h"
 #include "testsupport/test_environment.h"

@@ -2,9 +2,9 @@
 // operation makes in each back-end, when it returns, how a stop from an event
 // handler ends a wait, nested waits, failures.
 #include "foundation/settings.h"
+#include "speech/engines/tts_result.h"
 #include "speech/speech_engines.h"
 #include "speech/speech_output.h"
-#include "speech/tts_result.h"
 #include "testsupport/qstring_printer.h"
 #include "testsupport/scripted_speech.h"
 #include "testsupport/test_environment.h"

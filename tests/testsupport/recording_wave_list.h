@@ -1,7 +1,7 @@
 #pragma once
 // A wave list that records every call instead of playing, and the binding of
 // it (with a timer) to the sound cues for one test.
-#include "speech/wave_list.h"
+#include "speech/audio/wave_list.h"
 
 #include <QStringList>
 #include <QTimer>

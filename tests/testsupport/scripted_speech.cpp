@@ -3,10 +3,10 @@
 #include "speech/message_speech.h"
 
 #include "foundation/cp1250.h"
-#include "speech/gui_post.h"
+#include "speech/engines/gui_post.h"
+#include "speech/engines/stream_voice.h"
+#include "speech/engines/tts_result.h"
 #include "speech/speech_engines.h"
-#include "speech/stream_voice.h"
-#include "speech/tts_result.h"
 
 #include <QRegularExpression>
 #include <QTimer>

@@ -9,7 +9,7 @@
 // Creating a ScriptedSpeech installs it as what InitSpeechEngine and the voice
 // dialog's speech set-up create; destroying it releases every engine object
 // and restores the real engines. One at a time.
-#include "speech/tts_interfaces.h"
+#include "speech/engines/tts_interfaces.h"
 
 #include <QStringList>
 

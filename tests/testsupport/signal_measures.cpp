@@ -1,6 +1,6 @@
 #include "testsupport/signal_measures.h"
 
-#include "speech/audio_mixer.h"
+#include "speech/audio/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>
