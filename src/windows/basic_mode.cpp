@@ -68,15 +68,6 @@ void MarkSaved() {
     CurrentSession().savedVersion = CurrentSession().interpreter.Program().Version();
 }
 
-QString FromDevice(const std::string& text) {
-    return FromCp1250(QByteArray::fromStdString(text));
-}
-std::string ToDevice(const QString& text) {
-    QByteArray bytes = ToCp1250(text);
-    bytes.replace('\x1A', '?');
-    return bytes.toStdString();
-}
-
 void Say(const QString& text) {
     PrintText(text, 0);
 }
@@ -88,10 +79,10 @@ void ReportOutcome(const RunOutcome& outcome) {
     case RunOutcome::Stopped:
     case RunOutcome::Broken:
     case RunOutcome::InputEnded:
-        Say(FromDevice(BasicBreakMessage(outcome.line)));
+        Say(FromDeviceText(BasicBreakMessage(outcome.line)));
         return;
     case RunOutcome::Failed:
-        Say(FromDevice(BasicErrorMessage(outcome.error, outcome.line)));
+        Say(FromDeviceText(BasicErrorMessage(outcome.error, outcome.line)));
         return;
     }
 }
@@ -127,7 +118,7 @@ void List(const LineRange& range) {
     for (auto it = lines.lower_bound(range.first); it != lines.end() && it->first <= range.last;
          ++it) {
         if (TakeBasicBreak()) return;
-        Say(FromDevice(ProgramStore::Listed(it->first, it->second)));
+        Say(FromDeviceText(ProgramStore::Listed(it->first, it->second)));
     }
 }
 
@@ -138,13 +129,13 @@ std::optional<QString> FileOf(const ModeCommand& command) {
         Say(Str(kStrBasicBadFileName));
         return std::nullopt;
     }
-    return FromDevice(*name);
+    return FromDeviceText(*name);
 }
 
 void Save(const ModeCommand& command) {
     const std::optional<QString> file = FileOf(command);
     if (!file) return;
-    const QByteArray content = FromDevice(BasicSession().Program().ToText()).toUtf8();
+    const QByteArray content = FromDeviceText(BasicSession().Program().ToText()).toUtf8();
     try {
         ReplaceFileContents(*file, content);
     } catch (const VeltraError& error) {
@@ -171,7 +162,7 @@ void Load(const ModeCommand& command) {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     Interpreter& interpreter = BasicSession();
     interpreter.New();
-    interpreter.Program().FromText(ToDevice(QString::fromUtf8(bytes)));
+    interpreter.Program().FromText(ToDeviceText(QString::fromUtf8(bytes)));
     MarkSaved();
     Say(Str(kStrBasicLoaded));
 }
@@ -199,11 +190,11 @@ bool Edit(const ModeCommand& command) {
     const std::string* text = number >= 0 ? interpreter.Program().Line(number) : nullptr;
     if (!text) {
         Say(number >= 0 ? Str(kStrBasicNoSuchLine).arg(number)
-                        : FromDevice(BasicErrorName(BasicErrorCode::UndefinedLine)));
+                        : FromDeviceText(BasicErrorName(BasicErrorCode::UndefinedLine)));
         return true;
     }
     const QString prefix = QString::number(number) + QLatin1Char(' ');
-    g_pendingEdit.text = prefix + FromDevice(*text);
+    g_pendingEdit.text = prefix + FromDeviceText(*text);
     g_pendingEdit.caret = static_cast<int>(g_pendingEdit.text.size());
     if (command.number < 0 && interpreter.LastErrorPosition() >= 0)
         g_pendingEdit.caret =
@@ -213,7 +204,7 @@ bool Edit(const ModeCommand& command) {
 }
 
 void SaySyntaxError() {
-    Say(FromDevice(BasicErrorName(BasicErrorCode::Syntax)));
+    Say(FromDeviceText(BasicErrorName(BasicErrorCode::Syntax)));
 }
 } // namespace
 
@@ -245,7 +236,7 @@ PendingEdit TakePendingEdit() {
 }
 
 bool PerformModeLine(const QString& line) {
-    const ModeCommand command = ParseModeCommand(ToDevice(line));
+    const ModeCommand command = ParseModeCommand(ToDeviceText(line));
     Interpreter& interpreter = BasicSession();
     switch (command.kind) {
     case ModeCommand::Nothing:
@@ -283,7 +274,7 @@ bool PerformModeLine(const QString& line) {
         break;
     case ModeCommand::Renum:
         if (!interpreter.Program().Renumber(command.number, command.step))
-            Say(FromDevice(BasicErrorName(BasicErrorCode::IllegalQuantity)));
+            Say(FromDeviceText(BasicErrorName(BasicErrorCode::IllegalQuantity)));
         break;
     case ModeCommand::Edit:
         return Edit(command);
@@ -323,7 +314,7 @@ void RunBasicMode(RunHost& host) {
             // Numbered lines are stored while the dialog stays open.
             const std::optional<QString> line =
                 AskForInputLine(edit.text, edit.caret, [](const QString& typed) {
-                    if (ParseModeCommand(ToDevice(typed)).kind != ModeCommand::StoreLine)
+                    if (ParseModeCommand(ToDeviceText(typed)).kind != ModeCommand::StoreLine)
                         return false;
                     Guarded([&] { PerformModeLine(typed); });
                     return true;

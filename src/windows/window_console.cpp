@@ -14,16 +14,17 @@
 
 namespace {
 bool g_break = false;
+} // namespace
 
-QString FromDevice(const std::string& text) {
+QString FromDeviceText(const std::string& text) {
     return FromCp1250(QByteArray::fromStdString(text));
 }
-std::string ToDevice(const QString& text) {
+
+std::string ToDeviceText(const QString& text) {
     QByteArray bytes = ToCp1250(text);
     bytes.replace('\x1A', '?');
     return bytes.toStdString();
 }
-} // namespace
 
 void RequestBasicBreak() {
     g_break = true;
@@ -38,11 +39,11 @@ void ClearBasicBreak() {
 }
 
 void WindowConsole::PrintText(const std::string& text, PrintMode mode) {
-    ::PrintText(FromDevice(text), mode);
+    ::PrintText(FromDeviceText(text), mode);
 }
 
 void WindowConsole::PrintNumber(const std::string& text, PrintMode mode) {
-    PrintNumberText(mode, FromDevice(text));
+    PrintNumberText(mode, FromDeviceText(text));
 }
 
 int WindowConsole::Column() const {
@@ -59,11 +60,11 @@ std::optional<std::string> WindowConsole::ReadLine(const std::string& prompt) {
     if (prompt == "?")
         ::PrintText(Str(kStrEnterData), kPrintEndLine);
     else if (!prompt.empty())
-        ::PrintText(FromDevice(prompt), kPrintEndLine);
+        ::PrintText(FromDeviceText(prompt), kPrintEndLine);
     if (g_break) return std::nullopt;
     const std::optional<QString> line = AskForInputLine();
     if (!line) return std::nullopt;
-    return ToDevice(*line);
+    return ToDeviceText(*line);
 }
 
 bool WindowConsole::BreakRequested() {

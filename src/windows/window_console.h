@@ -5,6 +5,7 @@
 #include "basic/program/basic_console.h"
 
 #include <QObject>
+#include <QString>
 
 class WindowConsole : public BasicConsole {
 public:
@@ -28,6 +29,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// BASIC's one-byte Windows-1250 text and the window's Unicode; characters
+// the code page lacks become "?".
+QString FromDeviceText(const std::string& text);
+std::string ToDeviceText(const QString& text);
 
 // The break flag the watch sets; tests set it too.
 void RequestBasicBreak();

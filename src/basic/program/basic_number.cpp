@@ -93,7 +93,10 @@ std::size_t ScanNumber(std::string_view text, std::size_t pos, double& value) {
     return i - pos;
 }
 
-bool ParseBasicNumber(std::string_view text, double& value) {
+namespace {
+// A signed number after blanks at the start of the text: how many characters
+// it took (0 when there is none) and its value.
+std::size_t ScanSignedNumber(std::string_view text, double& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -101,22 +104,24 @@ bool ParseBasicNumber(std::string_view text, double& value) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     double parsed = 0;
     const std::size_t taken = ScanNumber(text, i, parsed);
-    if (taken == 0) return false;
-    i += taken;
+    if (taken == 0 || !std::isfinite(parsed)) return 0;
+    value = negative ? -parsed : parsed;
+    return i + taken;
+}
+} // namespace
+
+bool ParseBasicNumber(std::string_view text, double& value) {
+    double parsed = 0;
+    std::size_t i = ScanSignedNumber(text, parsed);
+    if (i == 0) return false;
     while (i < text.size() && text[i] == ' ')
         ++i;
-    if (i != text.size() || !std::isfinite(parsed)) return false;
-    value = negative ? -parsed : parsed;
+    if (i != text.size()) return false;
+    value = parsed;
     return true;
 }
 
 double ValOf(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    double parsed = 0;
-    if (ScanNumber(text, i, parsed) == 0 || !std::isfinite(parsed)) return 0;
-    return negative ? -parsed : parsed;
+    double value = 0;
+    return ScanSignedNumber(text, value) == 0 ? 0 : value;
 }
