@@ -91,3 +91,6 @@ constexpr int kStrScreenReaderMenu = 79;
 constexpr int kStrScreenReaderAutomatic = 80;
 constexpr int kStrScreenReaderAlways = 81;
 constexpr int kStrScreenReaderNever = 82;
+
+// Start-up.
+constexpr int kStrNoSoundDevice = 84;

@@ -91,93 +91,95 @@ const char* const k_czech[] = {
     "&Vždy",                                                                     // 81
     "&Nikdy",                                                                    // 82
     "Žádné hlasy nejsou k dispozici.",                                           // 83
+    "Zvukové zařízení nelze otevřít. Zvuky a hlas programu nejsou slyšet.",      // 84
 };
 
 const char* const k_english[] = {
-    "English",                                                                         // 0
-    "Veltra Basic Interpreter",                                                        // 1
-    "&Program",                                                                        // 2
-    "&Start",                                                                          // 3
-    "&Settings",                                                                       // 4
-    "&Environment",                                                                    // 5
-    "Your changes will be applied after you restart the program.",                     // 6
-    "&OK",                                                                             // 7
-    "Cancel",                                                                          // 8
-    "&Language",                                                                       // 9
-    "environment settings",                                                            // 10
-    "Voice settings",                                                                  // 11
-    "&Voices",                                                                         // 12
-    "&Pitch",                                                                          // 13
-    "&Speed",                                                                          // 14
-    "Vo&lume",                                                                         // 15
-    "&Choose voice",                                                                   // 16
-    "&Close",                                                                          // 17
-    "The voice is turned off. You can turn it on in the Sounds dialog, menu Settings", // 18
-    "Voice selected.",                                                                 // 19
-    "&Sounds",                                                                         // 20
-    "Sounds settings",                                                                 // 21
-    "Use the &voice",                                                                  // 22
-    "Enter data",                                                                      // 23
-    "english",                                                                         // 24
-    "ready",                                                                           // 25
-    "Screen",                                                                          // 26
-    "Use SA&PI5 voice",                                                                // 27
-    "Sound vo&lume",                                                                   // 28
-    "empty line",                                                                      // 29
-    "end of screen",                                                                   // 30
-    "line",                                                                            // 31
-    "column",                                                                          // 32
-    "&Exit",                                                                           // 33
-    "Hel&p",                                                                           // 34
-    "&About",                                                                          // 35
-    "About",                                                                           // 36
-    "version",                                                                         // 37
-    "&Voice",                                                                          // 38
-    "&Veltra sounds",                                                                  // 39
-    "Can't allow voice, no voices are available",                                      // 40
-    "The screen is full.",                                                             // 41
-    "Can't find the file",                                                             // 42
-    "Can't find the voice specified in the ini file:",                                 // 43
-    "Please retype",                                                                   // 44
-    "E&xit program",                                                                   // 45
-    "&Braille keyboard",                                                               // 46
-    "The program's memory (ram.dat) could not be saved. Quit without saving?",         // 47
-    "Quit without saving",                                                             // 48
-    "Stay in the program",                                                             // 49
-    "%1 in %2",                                                                        // 50
-    "Break",                                                                           // 51
-    "Syntax error",                                                                    // 52
-    "Undefined line number",                                                           // 53
-    "RETURN without GOSUB",                                                            // 54
-    "NEXT without FOR",                                                                // 55
-    "Out of data",                                                                     // 56
-    "Illegal quantity",                                                                // 57
-    "Overflow",                                                                        // 58
-    "Out of memory",                                                                   // 59
-    "Bad subscript",                                                                   // 60
-    "Redimensioned array",                                                             // 61
-    "Division by zero",                                                                // 62
-    "Type mismatch",                                                                   // 63
-    "String too long",                                                                 // 64
-    "Formula too complex",                                                             // 65
-    "Undefined function",                                                              // 66
-    "Can't continue",                                                                  // 67
-    "Illegal direct",                                                                  // 68
-    "&BASIC",                                                                          // 69
-    "line %1 replaced",                                                                // 70
-    "line %1 deleted",                                                                 // 71
-    "no line %1",                                                                      // 72
-    "Bad file name",                                                                   // 73
-    "saved",                                                                           // 74
-    "loaded",                                                                          // 75
-    "no programs",                                                                     // 76
-    "lines deleted: %1",                                                               // 77
-    "A program that was not saved has been kept. %1 brings it back",                   // 78
-    "Screen &reader",                                                                  // 79
-    "&Automatic",                                                                      // 80
-    "A&lways",                                                                         // 81
-    "&Never",                                                                          // 82
-    "No voices are available.",                                                        // 83
+    "English",                                                                          // 0
+    "Veltra Basic Interpreter",                                                         // 1
+    "&Program",                                                                         // 2
+    "&Start",                                                                           // 3
+    "&Settings",                                                                        // 4
+    "&Environment",                                                                     // 5
+    "Your changes will be applied after you restart the program.",                      // 6
+    "&OK",                                                                              // 7
+    "Cancel",                                                                           // 8
+    "&Language",                                                                        // 9
+    "environment settings",                                                             // 10
+    "Voice settings",                                                                   // 11
+    "&Voices",                                                                          // 12
+    "&Pitch",                                                                           // 13
+    "&Speed",                                                                           // 14
+    "Vo&lume",                                                                          // 15
+    "&Choose voice",                                                                    // 16
+    "&Close",                                                                           // 17
+    "The voice is turned off. You can turn it on in the Sounds dialog, menu Settings",  // 18
+    "Voice selected.",                                                                  // 19
+    "&Sounds",                                                                          // 20
+    "Sounds settings",                                                                  // 21
+    "Use the &voice",                                                                   // 22
+    "Enter data",                                                                       // 23
+    "english",                                                                          // 24
+    "ready",                                                                            // 25
+    "Screen",                                                                           // 26
+    "Use SA&PI5 voice",                                                                 // 27
+    "Sound vo&lume",                                                                    // 28
+    "empty line",                                                                       // 29
+    "end of screen",                                                                    // 30
+    "line",                                                                             // 31
+    "column",                                                                           // 32
+    "&Exit",                                                                            // 33
+    "Hel&p",                                                                            // 34
+    "&About",                                                                           // 35
+    "About",                                                                            // 36
+    "version",                                                                          // 37
+    "&Voice",                                                                           // 38
+    "&Veltra sounds",                                                                   // 39
+    "Can't allow voice, no voices are available",                                       // 40
+    "The screen is full.",                                                              // 41
+    "Can't find the file",                                                              // 42
+    "Can't find the voice specified in the ini file:",                                  // 43
+    "Please retype",                                                                    // 44
+    "E&xit program",                                                                    // 45
+    "&Braille keyboard",                                                                // 46
+    "The program's memory (ram.dat) could not be saved. Quit without saving?",          // 47
+    "Quit without saving",                                                              // 48
+    "Stay in the program",                                                              // 49
+    "%1 in %2",                                                                         // 50
+    "Break",                                                                            // 51
+    "Syntax error",                                                                     // 52
+    "Undefined line number",                                                            // 53
+    "RETURN without GOSUB",                                                             // 54
+    "NEXT without FOR",                                                                 // 55
+    "Out of data",                                                                      // 56
+    "Illegal quantity",                                                                 // 57
+    "Overflow",                                                                         // 58
+    "Out of memory",                                                                    // 59
+    "Bad subscript",                                                                    // 60
+    "Redimensioned array",                                                              // 61
+    "Division by zero",                                                                 // 62
+    "Type mismatch",                                                                    // 63
+    "String too long",                                                                  // 64
+    "Formula too complex",                                                              // 65
+    "Undefined function",                                                               // 66
+    "Can't continue",                                                                   // 67
+    "Illegal direct",                                                                   // 68
+    "&BASIC",                                                                           // 69
+    "line %1 replaced",                                                                 // 70
+    "line %1 deleted",                                                                  // 71
+    "no line %1",                                                                       // 72
+    "Bad file name",                                                                    // 73
+    "saved",                                                                            // 74
+    "loaded",                                                                           // 75
+    "no programs",                                                                      // 76
+    "lines deleted: %1",                                                                // 77
+    "A program that was not saved has been kept. %1 brings it back",                    // 78
+    "Screen &reader",                                                                   // 79
+    "&Automatic",                                                                       // 80
+    "A&lways",                                                                          // 81
+    "&Never",                                                                           // 82
+    "No voices are available.",                                                         // 83
+    "No sound device could be opened. The program's sounds and voice cannot be heard.", // 84
 };
 
 const char* const k_slovak[] = {
@@ -265,6 +267,7 @@ const char* const k_slovak[] = {
     "&Vždy",                                                                        // 81
     "&Nikdy",                                                                       // 82
     "Žiadne hlasy nie sú k dispozícii.",                                            // 83
+    "Zvukové zariadenie nie je možné otvoriť. Zvuky a hlas programu nie je počuť.", // 84
 };
 
 } // namespace

@@ -228,6 +228,8 @@ void TForm1::FormCreate() {
     LoadRamImage();
 
     OpenAudioOutput();
+    // Said by the desktop's speech service, since the program's own is silent.
+    if (ProgramSoundLost()) ShowMessage(Str(kStrNoSoundDevice));
     sounddevice = &AudioOutput();
     wavelist = std::make_unique<MixerWaveList>(Audio());
     SoundCues().waves = wavelist.get();

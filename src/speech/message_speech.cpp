@@ -4,6 +4,7 @@
 #include "foundation/resource_localizer.h"
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "speech/audio/audio_output.h"
 #include "speech/audio/speech_transcript.h"
 #include "speech/engines/desktop_voice.h"
 #include "speech/engines/mixer_audio_destination.h"
@@ -20,7 +21,9 @@ int g_releaseHook = 0;
 // espeak-ng straight away, with the voice of the interface language.
 std::shared_ptr<ISpeechVoice> MakeEspeakMessageVoice() {
     DesktopVoiceOptions options;
-    options.useSpeechd = false;
+    // Where the program's own sound is gone, the desktop's speech service
+    // plays through the desktop's sound instead.
+    options.useSpeechd = ProgramSoundLost();
     options.destination = ProgramAudioDestination();
     switch (CurrentLanguage()) {
     case 2000:
@@ -65,7 +68,9 @@ void SpeakMessage(const QString& text) {
         // Held copies: speaking may run handlers that replace the objects.
         std::shared_ptr<ISpeechVoice> voice = s.voice5;
         std::shared_ptr<ITTSCentralA> engine = s.engine;
-        if (voice && (DesktopVoiceSpeaks() || !engine)) {
+        if (ProgramSoundLost() && !(voice && DesktopVoiceSpeaks() && IsHeard(voice))) {
+            // The chosen voice plays into a silent device.
+        } else if (voice && (DesktopVoiceSpeaks() || !engine)) {
             if (IsHeard(voice)) {
                 voice->Speak(text, SVSFlagsAsync);
                 return;

@@ -12,8 +12,10 @@
 // desktop voice. Where no voice exists yet (start-up) or the desktop voice
 // is not known to be heard (a speech daemon that cannot play, or that has
 // stopped answering), the message voice says it: espeak-ng in the interface
-// language, made on first use. Writes the text to the transcript as a
-// "message" line in any case. Never raises.
+// language, made on first use. Where the program's own sound device could
+// not be opened, the chosen voice is silent: the message voice says it, and
+// tries speech-dispatcher (the desktop's own sound) first. Writes the text to
+// the transcript as a "message" line in any case. Never raises.
 void SpeakMessage(const QString& text);
 
 // How the message voice is made (tests install a recording one); an empty

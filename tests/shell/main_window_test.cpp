@@ -13,6 +13,8 @@
 #include "testsupport/file_faults.h"
 #include "testsupport/test_environment.h"
 
+#include "speech/audio/audio_output.h"
+
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -303,4 +305,16 @@ TEST(StartUp, AnUnreadableRamImageIsReportedAndTheWindowStillOpens) {
         EXPECT_THROW(form->FormCreate(), FileError);
     }
     EXPECT_EQ(form->printmemo->document()->blockCount(), 24);
+}
+
+// With no sound device the program's own voice is silent: start-up says so
+// in a box, which the desktop's speech service reads.
+TEST(MainWindowStartUp, SaysWhenNoSoundDeviceCouldBeOpened) {
+    CloseAudioOutput();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    MainWindowFixture f(nullptr);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_TRUE(f.env.messages.contains(
+        QStringLiteral("Zvukové zařízení nelze otevřít. Zvuky a hlas programu nejsou slyšet.")))
+        << f.env.messages.join(QLatin1Char('|')).toStdString();
 }

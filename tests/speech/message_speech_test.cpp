@@ -2,6 +2,7 @@
 // without waiting, and to the speech transcript even when no voice exists.
 #include "foundation/settings.h"
 #include "foundation/ui_services.h"
+#include "speech/audio/audio_output.h"
 #include "speech/audio/speech_transcript.h"
 #include "speech/engines/tts_result.h"
 #include "speech/message_speech.h"
@@ -120,4 +121,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "Speak \"File not found\" flags=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+} // namespace
+
+namespace {
+class MessageSpeechWithoutSound : public MessageSpeech {};
+
+// The sound device falls back to a silent driver nobody asked for: the
+// chosen voice plays into that silence, so boxes go to the message voice.
+TEST_P(MessageSpeechWithoutSound, GoesToTheMessageVoiceWhenTheProgramsSoundIsLost) {
+    CloseAudioOutput();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    OpenAudioOutput();
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_TRUE(ProgramSoundLost());
+
+    MakeVoices(GetParam().voices);
+    int messageVoices = 0;
+    SetMessageVoiceMaker([&]() -> std::shared_ptr<ISpeechVoice> {
+        ++messageVoices;
+        return CurrentSpeechEngineFactory().createVoice();
+    });
+    SetMessageListener(SpeakMessage);
+    ShowMessage(QStringLiteral("Disk full"));
+    EXPECT_EQ(messageVoices, 1);
+    EXPECT_EQ(Spoken(), QStringList{QStringLiteral("Speak \"Disk full\" flags=1")});
+
+    // The dummy driver asked for is no loss.
+    CloseAudioOutput();
+    OpenAudioOutput();
+    EXPECT_FALSE(ProgramSoundLost());
+    CloseAudioOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, MessageSpeechWithoutSound,
+                         ::testing::Values(MessageCase{"TheChosenVoiceInUse", Voices::ChosenOnly,
+                                                       nullptr},
+                                           MessageCase{"NoVoiceYet", Voices::None, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace

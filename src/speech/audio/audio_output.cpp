@@ -4,6 +4,10 @@
 #include "speech/audio/sound_device.h"
 #include "speech/audio/speech_transcript.h"
 
+namespace {
+bool g_soundLost = false;
+} // namespace
+
 SoundDevice& AudioOutput() {
     // Never destroyed: closing is explicit, and no static destructor may race
     // the audio thread.
@@ -19,10 +23,15 @@ void OpenAudioOutput() {
     // unless the dummy driver was asked for.
     const QString driver = device.DriverName();
     const bool asked = qEnvironmentVariable("SDL_AUDIODRIVER") == driver;
-    if ((driver == QLatin1String("dummy") || driver == QLatin1String("clock")) && !asked)
+    g_soundLost = (driver == QLatin1String("dummy") || driver == QLatin1String("clock")) && !asked;
+    if (g_soundLost)
         TranscribeSpeech(
             QStringLiteral("audio"), QStringLiteral("note"),
             QStringLiteral("no sound device; playing silently through %1").arg(driver));
+}
+
+bool ProgramSoundLost() {
+    return g_soundLost;
 }
 
 void CloseAudioOutput() {

@@ -7,5 +7,9 @@ class SoundDevice;
 SoundDevice& AudioOutput();
 // Opens it unless it is open already (falls back to the dummy driver).
 void OpenAudioOutput();
+// Whether the last opening found no sound device the user can hear: it fell
+// back to SDL's dummy driver or the program's own clock without the dummy
+// driver being asked for. The program's own voice and cues are then silent.
+bool ProgramSoundLost();
 // Closes it; idempotent. Part of the program's orderly end.
 void CloseAudioOutput();
