@@ -107,8 +107,11 @@ void Interpreter::New() {
     m_symbols = {};
     m_program = {};
     m_compiled = false;
+    // The memory stays the device's: only the program's state starts anew.
+    const std::span<uint8_t> ram = m_machine.ram;
     m_machine = Machine{};
     m_machine.console = &m_console;
+    m_machine.ram = ram;
     m_continueAt = -1;
 }
 

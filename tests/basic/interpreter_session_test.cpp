@@ -164,6 +164,14 @@ TEST(New, ForgetsTheProgramAndTheVariables) {
     EXPECT_EQ(rig.console.output, " 0 |\n 0 \n");
 }
 
+TEST(New, KeepsTheDevicesMemory) {
+    BasicRig rig;
+    rig.Run("10 POKE 200,9");
+    rig.interpreter.New();
+    EXPECT_EQ(rig.interpreter.Direct("PRINT PEEK(200):POKE 201,3").kind, RunOutcome::Ended);
+    EXPECT_EQ(rig.console.output, " 9 \n");
+}
+
 TEST(Events, AComputingProgramLetsTheWindowRun) {
     BasicRig rig;
     rig.Run("10 FOR I=1 TO 300000:X=X+I:NEXT");
