@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"CzechBrailleKeyboard", 1000, 46, "&Braillská klávesnice"},
         LookupCase{"CzechLast", 1000, 49, "Zůstat v programu"},
         LookupCase{"EnglishQuitWithoutSaving", 2000, 48, "Quit without saving"},
-        LookupCase{"IndexPastTheBlock", 1000, 84, ""}, LookupCase{"AbsentBase", 4000, 0, ""},
+        LookupCase{"IndexPastTheBlock", 1000, 85, ""}, LookupCase{"AbsentBase", 4000, 0, ""},
         LookupCase{"BaseBetweenBlocks", 1500, 3, ""}, LookupCase{"NegativeIndex", 2000, -1, ""}),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
