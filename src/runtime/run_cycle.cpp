@@ -14,18 +14,6 @@
 namespace {
 bool g_programstarted = false;
 
-// Enables the items again when the run ends, however it ends.
-class RunMenuRestorer {
-public:
-    explicit RunMenuRestorer(RunHost& host) : m_host(host) {}
-    ~RunMenuRestorer() { m_host.SetRunMenuEnabled(true); }
-    RunMenuRestorer(const RunMenuRestorer&) = delete;
-    RunMenuRestorer& operator=(const RunMenuRestorer&) = delete;
-
-private:
-    RunHost& m_host;
-};
-
 void RunProgram(RunHost& host, DataFile& datafile) {
     if (!host.UsesDesktopVoice()) PrepareVoiceForStart();
     datafile.OpenIfPresent();
@@ -37,8 +25,7 @@ void RunProgram(RunHost& host, DataFile& datafile) {
 } // namespace
 
 void RunStartCommand(RunHost& host) {
-    host.SetRunMenuEnabled(false);
-    const RunMenuRestorer restorer(host);
+    const RunMenuLock lock(host);
     DataFile datafile;
     // An error ends the run here with its message; the menu must not stay
     // disabled, or the user could only quit.

@@ -11,3 +11,16 @@ public:
     // made ready before the run.
     virtual bool UsesDesktopVoice() const = 0;
 };
+
+// Disables the host's run menu items for its lifetime and enables them again
+// however the run ends, so an error never leaves the user only Exit.
+class RunMenuLock {
+public:
+    explicit RunMenuLock(RunHost& host) : m_host(host) { m_host.SetRunMenuEnabled(false); }
+    ~RunMenuLock() { m_host.SetRunMenuEnabled(true); }
+    RunMenuLock(const RunMenuLock&) = delete;
+    RunMenuLock& operator=(const RunMenuLock&) = delete;
+
+private:
+    RunHost& m_host;
+};

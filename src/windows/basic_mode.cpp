@@ -288,21 +288,8 @@ bool PerformModeLine(const QString& line) {
     return true;
 }
 
-namespace {
-class RunMenuRestorer {
-public:
-    explicit RunMenuRestorer(RunHost& host) : m_host(host) { m_host.SetRunMenuEnabled(false); }
-    ~RunMenuRestorer() { m_host.SetRunMenuEnabled(true); }
-    RunMenuRestorer(const RunMenuRestorer&) = delete;
-    RunMenuRestorer& operator=(const RunMenuRestorer&) = delete;
-
-private:
-    RunHost& m_host;
-};
-} // namespace
-
 void RunBasicMode(RunHost& host) {
-    const RunMenuRestorer restorer(host);
+    const RunMenuLock lock(host);
     Guarded([&] {
         if (!host.UsesDesktopVoice()) PrepareVoiceForStart();
         MarkProgramStarted();
